@@ -1,0 +1,46 @@
+#include "BenchVerb.h"
+
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+namespace {
+
+std::vector<TBenchVerb> &Verbs()
+{
+    static std::vector<TBenchVerb> verbs;
+    return verbs;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: glimmora-bench VERB ARGS...\nverbs:\n");
+    for (const TBenchVerb &verb : Verbs())
+        std::fprintf(stderr, "  %s %s\n", verb.name, verb.arguments);
+    return 2;
+}
+
+} // namespace
+
+TBenchVerbRegistrar::TBenchVerbRegistrar(TBenchVerb verb)
+{
+    Verbs().push_back(verb);
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2)
+        return Usage();
+    const std::string_view name = argv[1];
+    for (const TBenchVerb &verb : Verbs()) {
+        if (name != verb.name)
+            continue;
+        try {
+            return verb.run(std::vector<std::string>(argv + 2, argv + argc));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return Usage();
+}
