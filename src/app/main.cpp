@@ -1,12 +1,10 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "Application.h"
+#include "MainForm.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glimmora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Glimmora"));
-    window.showMaximized();
+    TApplication app(argc, argv);
+    TMainForm form;
+    form.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,39 @@
+#include "Application.h"
+
+#include "MessageDialog.h"
+
+#include <QIcon>
+
+#include <exception>
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Glimmora"));
+    setApplicationDisplayName(QStringLiteral("Glimmora"));
+    setDesktopFileName(QStringLiteral("glimmora"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/glimmora.svg")));
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException();
+        return false;
+    }
+}
+
+void ShowException()
+{
+    QString message;
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        message = QString::fromUtf8(error.what());
+    } catch (...) {
+        message = QObject::tr("An unknown error occurred.");
+    }
+    ShowMessageDialog(message, TMessageKind::Error, mbOK);
+}

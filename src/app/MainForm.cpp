@@ -1,0 +1,129 @@
+#include "MainForm.h"
+
+#include "AboutBox.h"
+#include "GlimmoraConfig.h"
+#include "ShellOpen.h"
+#include "Themes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolBar>
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+    , Actions(this)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Glimmora"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+    setAttribute(Qt::WA_WindowPropagation); // the menus take the window's font too
+
+    CreateMenuBar();
+    CreateNavigationPane();
+    CreateThumbnailPane();
+    CreateImagePane();
+    CreateRightPane();
+    ArrangePanes();
+    ConnectCommands();
+
+    pgNavigation->setCurrentWidget(tsList);
+    BuildColorSchemeMenu();
+    pgModeChange();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::ConnectCommands()
+{
+    connect(Actions.ModeGroup, &QActionGroup::triggered, this, &TMainForm::miModeClick);
+    connect(pgMode, &QStackedWidget::currentChanged, this, &TMainForm::pgModeChange);
+    connect(Actions.miExit, &QAction::triggered, this, &TMainForm::miExitClick);
+    connect(Actions.miAbout, &QAction::triggered, this, &TMainForm::miAboutClick);
+    connect(Actions.miWriteUS, &QAction::triggered, this, &TMainForm::miWriteUSClick);
+    connect(Actions.miWWWHomePage, &QAction::triggered, this, &TMainForm::miWWWHomePageClick);
+    connect(Actions.miListView, &QAction::triggered, this, [this] { SetNavigationType(0); });
+    connect(Actions.miTreeView, &QAction::triggered, this, [this] { SetNavigationType(1); });
+}
+
+void TMainForm::miModeClick(QAction *item)
+{
+    pgMode->setCurrentIndex(Tag(item));
+}
+
+void TMainForm::pgModeChange()
+{
+    const bool rating = pgMode->currentWidget() == tsRating;
+    ThumbnailDock->setUpdatesEnabled(false);
+    AdjustToolbar->setVisible(pgMode->currentWidget() == tsAdjust);
+    RatingToolbar->setVisible(rating);
+    for (QAction *item : miImageRate->actions())
+        item->setEnabled(rating);
+    ThumbnailDock->setUpdatesEnabled(true);
+}
+
+void TMainForm::miExitClick()
+{
+    close();
+}
+
+void TMainForm::miAboutClick()
+{
+    TAboutBox about(QStringLiteral("Glimmora"), this);
+    about.exec();
+}
+
+void TMainForm::miWriteUSClick()
+{
+    ShellOpen(QLatin1String(FeedbackMailLink));
+}
+
+void TMainForm::miWWWHomePageClick()
+{
+    ShellOpen(QLatin1String(HomePageAddress));
+}
+
+void TMainForm::BuildColorSchemeMenu()
+{
+    auto *schemes = new QActionGroup(miColorScheme);
+    const QStringList names = ThemeNames();
+    for (qsizetype i = 1; i < names.size(); ++i) { // the first, "Default", is not offered
+        QAction *item = miColorScheme->addAction(names[i]);
+        item->setCheckable(true);
+        schemes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { SelectColorScheme(item); });
+        if (names[i].compare(QLatin1String("Athen"), Qt::CaseInsensitive) == 0)
+            SelectColorScheme(item);
+    }
+}
+
+void TMainForm::SelectColorScheme(QAction *item)
+{
+    ApplyTheme(item->text());
+    item->setChecked(true);
+}
+
+void TMainForm::SetNavigationType(int style)
+{
+    NavigationType = style;
+    Actions.miListView->setChecked(style == 0);
+    Actions.miTreeView->setChecked(style == 1);
+    pgNavigation->setCurrentWidget(style == 0 ? tsList : tsTree);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (Shown)
+        return;
+    Shown = true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+}

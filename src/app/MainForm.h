@@ -1,0 +1,88 @@
+#pragma once
+
+// The main window: the navigation pane on the left, the picture in the centre, the rating and
+// adjust pages on the right, the thumbnail strip at the bottom, the menus and toolbars.
+
+#include "MainActions.h"
+
+#include <QMainWindow>
+
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QToolBar;
+class TSnapSplitter;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // Right-pane pages, in mode order.
+    enum TMode { ModeRating = 0, ModeAdjust = 1, ModeComment = 2 };
+
+    void miModeClick(QAction *item);
+    void pgModeChange();
+    void miExitClick();
+    void miAboutClick();
+    void miWriteUSClick();
+    void miWWWHomePageClick();
+    void SelectColorScheme(QAction *item);
+    void SetNavigationType(int style);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Browsing state shared with the navigation pane and the thumbnail strip.
+    int NavigationType = 0; // 0 folder list, 1 folder tree
+    QString CurrentFolder;  // the folder the thumbnail strip lists
+
+    TMainActions Actions;
+    bool Shown = false;
+
+    QWidget *TBXDock1;
+    QMenuBar *MenuBar;
+    QMenu *miImageRate;
+    QMenu *miColorScheme;
+
+    QWidget *pnNavigation;
+    QToolBar *TBXToolbar1;
+    QStackedWidget *pgNavigation;
+    QWidget *tsTree;
+    QWidget *tsList;
+    QWidget *ShellTree;
+    QWidget *ShellList;
+
+    TSnapSplitter *Splitter;
+    TSnapSplitter *ThumbSplitter;
+    QWidget *pnThumb;
+    QWidget *ThumbnailDock;
+    QToolBar *RatingToolbar;
+    QToolBar *AdjustToolbar;
+    QWidget *ThumbView;
+
+    TSnapSplitter *RatingSplitter;
+    QWidget *pnImage;
+    QWidget *frImage;
+    QWidget *pnAdditional;
+    QWidget *TBXDock4;
+    QToolBar *tbMode;
+    QStackedWidget *pgMode;
+    QWidget *tsRating;
+    QWidget *tsAdjust;
+    QWidget *tsComment;
+    QWidget *frRating;
+    QWidget *frAdjust;
+
+    void CreateMenuBar();
+    void CreateNavigationPane();
+    void CreateThumbnailPane();
+    void CreateImagePane();
+    void CreateRightPane();
+    void ArrangePanes();
+    void ConnectCommands();
+    void BuildColorSchemeMenu();
+};
