@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AboutBox.h"
+#include "Application.h"
 #include "GlimmoraConfig.h"
 #include "ShellOpen.h"
 #include "Themes.h"
@@ -40,14 +41,17 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::ConnectCommands()
 {
-    connect(Actions.ModeGroup, &QActionGroup::triggered, this, &TMainForm::miModeClick);
-    connect(pgMode, &QStackedWidget::currentChanged, this, &TMainForm::pgModeChange);
-    connect(Actions.miExit, &QAction::triggered, this, &TMainForm::miExitClick);
-    connect(Actions.miAbout, &QAction::triggered, this, &TMainForm::miAboutClick);
-    connect(Actions.miWriteUS, &QAction::triggered, this, &TMainForm::miWriteUSClick);
-    connect(Actions.miWWWHomePage, &QAction::triggered, this, &TMainForm::miWWWHomePageClick);
-    connect(Actions.miListView, &QAction::triggered, this, [this] { SetNavigationType(0); });
-    connect(Actions.miTreeView, &QAction::triggered, this, [this] { SetNavigationType(1); });
+    const auto on = [this](QAction *item, void (TMainForm::*handler)()) {
+        connect(item, &QAction::triggered, this, Guarded([this, handler] { (this->*handler)(); }));
+    };
+    connect(Actions.ModeGroup, &QActionGroup::triggered, this, Guarded([this](QAction *item) { miModeClick(item); }));
+    connect(pgMode, &QStackedWidget::currentChanged, this, Guarded([this] { pgModeChange(); }));
+    on(Actions.miExit, &TMainForm::miExitClick);
+    on(Actions.miAbout, &TMainForm::miAboutClick);
+    on(Actions.miWriteUS, &TMainForm::miWriteUSClick);
+    on(Actions.miWWWHomePage, &TMainForm::miWWWHomePageClick);
+    connect(Actions.miListView, &QAction::triggered, this, Guarded([this] { SetNavigationType(0); }));
+    connect(Actions.miTreeView, &QAction::triggered, this, Guarded([this] { SetNavigationType(1); }));
 }
 
 void TMainForm::miModeClick(QAction *item)
@@ -95,7 +99,7 @@ void TMainForm::BuildColorSchemeMenu()
         QAction *item = miColorScheme->addAction(names[i]);
         item->setCheckable(true);
         schemes->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { SelectColorScheme(item); });
+        connect(item, &QAction::triggered, this, Guarded([this, item] { SelectColorScheme(item); }));
         if (names[i].compare(QLatin1String("Athen"), Qt::CaseInsensitive) == 0)
             SelectColorScheme(item);
     }

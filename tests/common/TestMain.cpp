@@ -9,7 +9,7 @@
 #include <QtGlobal>
 
 #ifdef GLIMMORA_TEST_GUI
-#include <QApplication>
+#include "TestApplication.h"
 #endif
 
 namespace {
@@ -32,6 +32,13 @@ void PointHomeAt(const QString &root)
 
 } // namespace
 
+#ifdef GLIMMORA_TEST_GUI
+__attribute__((weak)) std::unique_ptr<QApplication> MakeTestApplication(int &argc, char **argv)
+{
+    return std::make_unique<QApplication>(argc, argv);
+}
+#endif
+
 int main(int argc, char *argv[])
 {
     QTemporaryDir root;
@@ -40,7 +47,7 @@ int main(int argc, char *argv[])
     PointHomeAt(root.path());
     testing::InitGoogleTest(&argc, argv);
 #ifdef GLIMMORA_TEST_GUI
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = MakeTestApplication(argc, argv);
 #endif
     return RUN_ALL_TESTS();
 }
