@@ -51,7 +51,7 @@ TLayout *Tight(QWidget *owner)
     return layout;
 }
 
-QToolBar *Toolbar(const char *name, QWidget *dock, Qt::ToolButtonStyle buttons)
+QToolBar *Toolbar(const char *name, QWidget *dock, Qt::ToolButtonStyle buttons = Qt::ToolButtonIconOnly)
 {
     auto *toolbar = new QToolBar(dock);
     toolbar->setObjectName(QLatin1String(name));
@@ -59,6 +59,13 @@ QToolBar *Toolbar(const char *name, QWidget *dock, Qt::ToolButtonStyle buttons)
     toolbar->setFloatable(false);
     toolbar->setIconSize({24, 24});
     toolbar->setToolButtonStyle(buttons);
+    return toolbar;
+}
+
+// A dock holding one toolbar across its full width.
+QToolBar *DockedToolbar(const char *name, QWidget *dock, Qt::ToolButtonStyle buttons)
+{
+    QToolBar *toolbar = Toolbar(name, dock, buttons);
     Tight<QHBoxLayout>(dock)->addWidget(toolbar);
     return toolbar;
 }
@@ -76,6 +83,22 @@ QWidget *Page(QStackedWidget *pages, const char *name, QWidget *content = nullpt
         Tight<QVBoxLayout>(page)->addWidget(content);
     pages->addWidget(page);
     return page;
+}
+
+// A page control without tabs.
+QStackedWidget *PageControl(const char *name)
+{
+    auto *pages = new QStackedWidget;
+    pages->setObjectName(QLatin1String(name));
+    return pages;
+}
+
+// Fills the pane with a strip at the top and the content below it.
+void Column(QWidget *pane, QWidget *top, QWidget *content)
+{
+    auto *column = Tight<QVBoxLayout>(pane);
+    column->addWidget(top);
+    column->addWidget(content, 1);
 }
 
 // Puts the two panes into the splitter with the folding pane at its given size; the other one
@@ -113,20 +136,17 @@ void TMainForm::CreateNavigationPane()
     pnNavigation = Pane("pnNavigation");
     pnNavigation->setMinimumWidth(MinimumPaneSize);
     QWidget *dock = Dock("NavigationDock");
-    TBXToolbar1 = Toolbar("TBXToolbar1", dock, Qt::ToolButtonIconOnly);
+    TBXToolbar1 = DockedToolbar("TBXToolbar1", dock, Qt::ToolButtonIconOnly);
     FillNavigationToolbar(*TBXToolbar1, Actions);
     ShowCaption(TBXToolbar1, Actions.miBack);
 
-    pgNavigation = new QStackedWidget;
-    pgNavigation->setObjectName(QStringLiteral("pgNavigation"));
+    pgNavigation = PageControl("pgNavigation");
     ShellTree = WhitePane("ShellTree");
     ShellList = WhitePane("ShellList");
     tsTree = Page(pgNavigation, "tsTree", ShellTree);
     tsList = Page(pgNavigation, "tsList", ShellList);
 
-    auto *column = Tight<QVBoxLayout>(pnNavigation);
-    column->addWidget(dock);
-    column->addWidget(pgNavigation, 1);
+    Column(pnNavigation, dock, pgNavigation);
 }
 
 void TMainForm::CreateThumbnailPane()
@@ -134,26 +154,18 @@ void TMainForm::CreateThumbnailPane()
     pnThumb = Pane("pnThumb");
     pnThumb->setMinimumHeight(ThumbnailHeight);
     ThumbnailDock = Dock("ThumbnailDock");
+    RatingToolbar = Toolbar("RatingToolbar", ThumbnailDock);
+    AdjustToolbar = Toolbar("AdjustToolbar", ThumbnailDock);
     auto *bars = Tight<QHBoxLayout>(ThumbnailDock);
-    RatingToolbar = new QToolBar(ThumbnailDock);
-    RatingToolbar->setObjectName(QStringLiteral("RatingToolbar"));
-    AdjustToolbar = new QToolBar(ThumbnailDock);
-    AdjustToolbar->setObjectName(QStringLiteral("AdjustToolbar"));
-    for (QToolBar *toolbar : {RatingToolbar, AdjustToolbar}) {
-        toolbar->setMovable(false);
-        toolbar->setFloatable(false);
-        toolbar->setIconSize({24, 24});
-        bars->addWidget(toolbar, 1);
-    }
+    bars->addWidget(RatingToolbar, 1);
+    bars->addWidget(AdjustToolbar, 1);
     FillRatingToolbar(*RatingToolbar, Actions);
     FillAdjustToolbar(*AdjustToolbar, Actions);
     ShowCaption(AdjustToolbar, Actions.miSave);
     ShowCaption(AdjustToolbar, Actions.miSaveAs);
     ThumbView = WhitePane("ThumbView");
 
-    auto *column = Tight<QVBoxLayout>(pnThumb);
-    column->addWidget(ThumbnailDock);
-    column->addWidget(ThumbView, 1);
+    Column(pnThumb, ThumbnailDock, ThumbView);
 }
 
 void TMainForm::CreateImagePane()
@@ -168,20 +180,17 @@ void TMainForm::CreateRightPane()
     pnAdditional = Pane("pnAdditional");
     pnAdditional->setMinimumWidth(MinimumPaneSize);
     TBXDock4 = Dock("TBXDock4");
-    tbMode = Toolbar("tbMode", TBXDock4, Qt::ToolButtonTextBesideIcon);
+    tbMode = DockedToolbar("tbMode", TBXDock4, Qt::ToolButtonTextBesideIcon);
     FillModeToolbar(*tbMode, Actions);
 
-    pgMode = new QStackedWidget;
-    pgMode->setObjectName(QStringLiteral("pgMode"));
+    pgMode = PageControl("pgMode");
     frRating = Pane("frRating");
     frAdjust = Pane("frAdjust");
     tsRating = Page(pgMode, "tsRating", frRating);
     tsAdjust = Page(pgMode, "tsAdjust", frAdjust);
     tsComment = Page(pgMode, "tsComment");
 
-    auto *column = Tight<QVBoxLayout>(pnAdditional);
-    column->addWidget(TBXDock4);
-    column->addWidget(pgMode, 1);
+    Column(pnAdditional, TBXDock4, pgMode);
 }
 
 void TMainForm::ArrangePanes()
