@@ -47,6 +47,42 @@ TBytes &TBytes::Repeat(qsizetype count, unsigned value)
     return *this;
 }
 
+QByteArray PcxFile(int bitsPerPlane, int planes, int width, int height, int bytesPerLine,
+                   const QByteArray &codedPixels, const QByteArray &headerPalette)
+{
+    QByteArray palette = headerPalette;
+    palette.resize(48, '\0');
+    return TBytes()
+        .Bytes({0x0A, 5, 1, unsigned(bitsPerPlane)})
+        .U16LE(0).U16LE(0).U16LE(unsigned(width - 1)).U16LE(unsigned(height - 1))
+        .U16LE(72).U16LE(72)
+        .Append(palette)
+        .U8(0).U8(unsigned(planes)).U16LE(unsigned(bytesPerLine)).U16LE(1)
+        .Repeat(58, 0)
+        .Append(codedPixels);
+}
+
+TTgaFile::operator QByteArray() const
+{
+    return TBytes()
+        .U8(unsigned(id.size())).U8(unsigned(colourMapType)).U8(unsigned(imageType))
+        .U16LE(unsigned(mapFirst)).U16LE(unsigned(mapLength)).U8(unsigned(mapEntryBits))
+        .U16LE(0).U16LE(0).U16LE(unsigned(width)).U16LE(unsigned(height))
+        .U8(unsigned(pixelBits)).U8(unsigned(descriptor))
+        .Append(id).Append(colourMap).Append(pixels);
+}
+
+TPsdFile::operator QByteArray() const
+{
+    return TBytes()
+        .Append("8BPS").U16BE(1).Repeat(6, 0)
+        .U16BE(unsigned(channels)).U32BE(height).U32BE(width).U16BE(unsigned(depth)).U16BE(unsigned(mode))
+        .U32BE(quint32(colourModeData.size())).Append(colourModeData)
+        .U32BE(quint32(resources.size())).Append(resources)
+        .U32BE(quint32(layers.size())).Append(layers)
+        .U16BE(unsigned(compression)).Append(pixels);
+}
+
 QImage GradientPicture(int width, int height, bool alpha)
 {
     QImage picture(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "codecs/Codecs.h"
+
 #include <QByteArray>
 #include <QImage>
+
+#include <string>
 
 #include <initializer_list>
 #include <vector>
@@ -29,6 +33,45 @@ private:
     QByteArray bytes_;
 };
 
+// A PCX file: header (with the 16-colour palette given, padded with zeros) and the coded
+// pixels as given.
+QByteArray PcxFile(int bitsPerPlane, int planes, int width, int height, int bytesPerLine,
+                   const QByteArray &codedPixels, const QByteArray &headerPalette = {});
+
+// A Targa file: header, image id, colour map and pixels as given.
+struct TTgaFile {
+    int imageType = 2;
+    int width = 1;
+    int height = 1;
+    int pixelBits = 24;
+    int descriptor = 0x20; // rows top-down
+    QByteArray pixels{};
+    int colourMapType = 0;
+    int mapFirst = 0;
+    int mapLength = 0;
+    int mapEntryBits = 0;
+    QByteArray colourMap{};
+    QByteArray id{};
+
+    operator QByteArray() const;
+};
+
+// A Photoshop file: header, the sections as given, then compression and pixel data.
+struct TPsdFile {
+    int channels = 3;
+    quint32 width = 1;
+    quint32 height = 1;
+    int depth = 8;
+    int mode = 3; // RGB
+    QByteArray colourModeData{};
+    QByteArray resources{};
+    QByteArray layers{};
+    int compression = 0;
+    QByteArray pixels{}; // with the row length table when run-length coded
+
+    operator QByteArray() const;
+};
+
 // A picture with a different colour in nearly every pixel (and varying alpha if asked).
 QImage GradientPicture(int width, int height, bool alpha);
 // A picture of a few colours, as drawings and screenshots are.
@@ -38,3 +81,19 @@ QImage PictureOf(int width, int height, const std::vector<QRgb> &pixels, bool al
 
 // Equal formats, sizes and pixels; on failure names the first pixel that differs.
 testing::AssertionResult SamePicture(const QImage &expected, const QImage &actual);
+
+// A hand-built file and the picture it holds.
+struct TDecodeCase {
+    const char *name;
+    QImage (*decode)(QByteArrayView);
+    TPictureHeader (*readHeader)(QByteArrayView);
+    QByteArray file;
+    QImage expected;
+    int bitCount;
+};
+
+void PrintTo(const TDecodeCase &decodeCase, std::ostream *out);
+
+class DecodeTest : public testing::TestWithParam<TDecodeCase> {};
+
+std::string DecodeCaseName(const testing::TestParamInfo<TDecodeCase> &info);
