@@ -4,6 +4,7 @@
 #include "codecs/Codecs.h"
 #include "codecs/RunLength.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -28,8 +29,7 @@ struct TPsdHeader {
     int mode = 0;
 
     int ColourChannels() const { return mode == Rgb ? 3 : 1; }
-    bool HasAlpha() const { return mode != Indexed && channels > ColourChannels(); }
-    int UsedChannels() const { return ColourChannels() + (HasAlpha() ? 1 : 0); }
+    bool HasExtraChannel() const { return mode != Indexed && channels > ColourChannels(); }
     qint64 RowBytes() const { return width * (depth / 8); }
 };
 
@@ -93,6 +93,43 @@ QList<QRgb> ReadColourModeData(TByteReader &reader, const TPsdHeader &header)
     return palette;
 }
 
+// What the composite's first channel after the colours holds.
+enum class TExtraChannel { None, Alpha, AlphaOnWhite };
+
+// Photoshop marks a document with transparency by a negative layer count: its composite is
+// then blended onto white, and the first extra channel is the transparency. A file without a
+// layer section (from simple writers, ours among them) keeps plain alpha there. In any other
+// document an extra channel is a saved selection or a spot colour, not transparency.
+TExtraChannel ReadLayerSection(TByteReader &reader, const TPsdHeader &header)
+{
+    TByteReader section(reader.Bytes(reader.U32BE()), Format);
+    if (!header.HasExtraChannel())
+        return TExtraChannel::None;
+    if (section.Remaining() == 0)
+        return TExtraChannel::Alpha;
+    if (section.U32BE() < 2) // no layer information
+        return TExtraChannel::None;
+    return qint16(section.U16BE()) < 0 ? TExtraChannel::AlphaOnWhite : TExtraChannel::None;
+}
+
+// Takes the white that a transparent composite was blended onto back out of its colours.
+void RemoveWhiteMatte(QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *pixels = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = qAlpha(pixels[x]);
+            if (alpha == 0 || alpha == 255)
+                continue;
+            const auto unblend = [alpha](int channel) {
+                return std::clamp(((channel - (255 - alpha)) * 255 + alpha / 2) / alpha, 0, 255);
+            };
+            pixels[x] = qRgba(unblend(qRed(pixels[x])), unblend(qGreen(pixels[x])),
+                              unblend(qBlue(pixels[x])), alpha);
+        }
+    }
+}
+
 // Where channel `channel` goes in a 32-bit pixel: red, green, blue, then alpha.
 int ChannelShift(int channel, int colourChannels)
 {
@@ -146,7 +183,8 @@ TPictureHeader ReadPsdHeader(QByteArrayView data)
 {
     TByteReader reader(data, Format);
     const TPsdHeader header = ParseHeader(reader);
-    return {int(header.width), int(header.height), header.UsedChannels() * header.depth};
+    const int channels = header.ColourChannels() + (header.HasExtraChannel() ? 1 : 0);
+    return {int(header.width), int(header.height), channels * header.depth};
 }
 
 QImage DecodePsd(QByteArrayView data)
@@ -155,7 +193,9 @@ QImage DecodePsd(QByteArrayView data)
     const TPsdHeader header = ParseHeader(reader);
     const QList<QRgb> palette = ReadColourModeData(reader, header);
     reader.Skip(reader.U32BE()); // image resources
-    reader.Skip(reader.U32BE()); // layers and masks
+    const TExtraChannel extraChannel = ReadLayerSection(reader, header);
+    const bool alpha = extraChannel != TExtraChannel::None;
+    const int channels = header.ColourChannels() + (alpha ? 1 : 0);
     const int compression = reader.U16BE();
     if (compression == Zip || compression == ZipWithPrediction)
         reader.Fail("ZIP-compressed pixels are not supported");
@@ -164,7 +204,7 @@ QImage DecodePsd(QByteArrayView data)
 
     // Run-length coded channels start with a table of every row's coded length.
     const qint64 rowBytes = header.RowBytes();
-    const qint64 rows = header.height * header.UsedChannels();
+    const qint64 rows = header.height * channels;
     TByteReader rowLengths = reader;
     if (compression == RunLength) {
         const qint64 tableSize = 2 * header.height * header.channels;
@@ -173,10 +213,10 @@ QImage DecodePsd(QByteArrayView data)
     } else {
         reader.Require(rows * rowBytes);
     }
-    QImage picture = NewPicture(Format, header.width, header.height, header.HasAlpha());
+    QImage picture = NewPicture(Format, header.width, header.height, alpha);
 
     std::vector<uchar> row(static_cast<size_t>(rowBytes));
-    for (int channel = 0; channel < header.UsedChannels(); ++channel) {
+    for (int channel = 0; channel < channels; ++channel) {
         for (int y = 0; y < header.height; ++y) {
             if (compression == RunLength) {
                 TByteReader packed(reader.Bytes(rowLengths.U16BE()), Format);
@@ -190,6 +230,8 @@ QImage DecodePsd(QByteArrayView data)
                          reinterpret_cast<QRgb *>(picture.scanLine(y)));
         }
     }
+    if (extraChannel == TExtraChannel::AlphaOnWhite)
+        RemoveWhiteMatte(picture);
     return picture;
 }
 

@@ -214,6 +214,16 @@ void AppendHeader(QByteArray &out, const QImage &picture, bool alpha)
     AppendU8(out, alpha ? 8 : 0); // bottom-up rows, alpha bits
 }
 
+// The version 2 footer, without extension area or developer directory: some readers take only
+// files that carry it.
+void AppendFooter(QByteArray &out)
+{
+    AppendU32LE(out, 0);
+    AppendU32LE(out, 0);
+    out.append("TRUEVISION-XFILE.", 17);
+    out.append('\0');
+}
+
 } // namespace
 
 TPictureHeader ReadTgaHeader(QByteArrayView data)
@@ -288,5 +298,6 @@ QByteArray EncodeTga(const QImage &picture)
                 out.append(pixelAt(first), length * bytesPerPixel);
             });
     }
+    AppendFooter(out);
     return out;
 }

@@ -41,6 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
             {qRgba(1, 2, 3, 128)}, 32, true),
         Psd("RgbWithAlphaAndSpotChannel", {.channels = 5, .pixels = TBytes().Bytes({1, 2, 3, 200, 77})},
             {qRgba(1, 2, 3, 200)}, 32, true),
+        // Half-transparent red, blended onto white as Photoshop stores a transparent composite.
+        Psd("TransparentCompositeOnWhite",
+            {.channels = 4, .layers = TBytes().U32BE(2).U16BE(0xFFFF), .pixels = TBytes().Bytes({255, 127, 127, 128})},
+            {qRgba(255, 0, 0, 128)}, 32, true),
+        Psd("SavedSelectionIsNotAlpha",
+            {.channels = 4, .layers = TBytes().U32BE(2).U16BE(1), .pixels = TBytes().Bytes({1, 2, 3, 200})},
+            {qRgb(1, 2, 3)}, 32),
         Psd("Grey8", {.channels = 1, .width = 2, .mode = 1, .pixels = TBytes().Bytes({0, 255})},
             {qRgb(0, 0, 0), qRgb(255, 255, 255)}, 8),
         Psd("GreyWithAlpha", {.channels = 2, .mode = 1, .pixels = TBytes().Bytes({90, 40})},
