@@ -15,7 +15,6 @@ using namespace CodecSupport;
 namespace {
 
 constexpr const char *Format = "TGA";
-constexpr qint64 HeaderSize = 18;
 
 enum TTgaKind { ColourMapped = 1, TrueColour = 2, Grey = 3 };
 constexpr int RunLengthCoded = 8; // added to the kind in the image type
