@@ -40,6 +40,7 @@ protected:
     QString Picture;
     QString Uri;
     QByteArray SavedPath = qgetenv("PATH");
+    QString SavedFolder = QDir::currentPath();
 
     void SetUp() override
     {
@@ -61,6 +62,7 @@ protected:
     void TearDown() override
     {
         qputenv("PATH", SavedPath);
+        QDir::setCurrent(SavedFolder);
         EXPECT_FALSE(QFile::exists(Root.filePath("pwned"))) << "a file name was run as a command";
     }
 
