@@ -121,27 +121,21 @@ TEST_P(WallpaperCallsTest, ToolGetsExactlyThePicturePath)
     EXPECT_EQ(Calls(), expected);
 }
 
+// What every desktop of GNOME's lineage is given for the settings schema.
+std::vector<QStringList> GnomeCalls(const QString &schema)
+{
+    const QString uri = R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')";
+    return {{"gsettings", "set", schema, "picture-uri", uri},
+            {"gsettings", "list-keys", schema},
+            {"gsettings", "set", schema, "picture-uri-dark", uri}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WallpaperCallsTest,
     testing::Values(
-        TDesktopCalls{"ubuntu:GNOME",
-                      {{"gsettings", "set", "org.gnome.desktop.background", "picture-uri",
-                        R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')"},
-                       {"gsettings", "list-keys", "org.gnome.desktop.background"},
-                       {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark",
-                        R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')"}}},
-        TDesktopCalls{"Budgie:GNOME",
-                      {{"gsettings", "set", "org.gnome.desktop.background", "picture-uri",
-                        R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')"},
-                       {"gsettings", "list-keys", "org.gnome.desktop.background"},
-                       {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark",
-                        R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')"}}},
-        TDesktopCalls{"X-Cinnamon",
-                      {{"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri",
-                        R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')"},
-                       {"gsettings", "list-keys", "org.cinnamon.desktop.background"},
-                       {"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri-dark",
-                        R"('file://%WALLS%/it\'s%20%22my%22%20wall%20$(touch%20pwned).bmp')"}}},
+        TDesktopCalls{"ubuntu:GNOME", GnomeCalls("org.gnome.desktop.background")},
+        TDesktopCalls{"Budgie:GNOME", GnomeCalls("org.gnome.desktop.background")},
+        TDesktopCalls{"X-Cinnamon", GnomeCalls("org.cinnamon.desktop.background")},
         TDesktopCalls{"MATE",
                       {{"gsettings", "set", "org.mate.background", "picture-filename",
                         R"('%WALLS%/it\'s "my" wall $(touch pwned).bmp')"}}},
