@@ -1,0 +1,365 @@
+#include "PictureIO.h"
+
+#include "CameraRawCodec.h"
+#include "GifWriter.h"
+#include "Jpeg2000Codec.h"
+#include "JpegCodec.h"
+#include "Orientation.h"
+#include "PdfWriter.h"
+#include "PictureError.h"
+#include "PictureLimits.h"
+#include "PictureMetadata.h"
+#include "QtCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+using enum TPictureFileFormat;
+
+// A picture file larger than this is not read into memory (raw files are some tens of MB).
+constexpr qint64 maxFileBytes = qint64(1) << 30;
+
+std::string Quoted(const QString &fileName)
+{
+    return "\"" + QDir::toNativeSeparators(fileName).toStdString() + "\"";
+}
+
+std::string FormatName(const TPictureFormat &format)
+{
+    return format.description;
+}
+
+// What one format's reader gives besides the pixels.
+struct TDecoded {
+    QImage picture;
+    TPictureFileHeader header;
+};
+
+// The pixels of a file held in memory, filling the parameters its format keeps. With a valid
+// minimumSize the reader may decode smaller, down to that size.
+TDecoded DecodeJpegFile(QByteArrayView data, QSize minimumSize, TPictureParams &params)
+{
+    const TJpegInfo info = ReadJpegInfo(data);
+    if (info.quality > 0)
+        params.jpegQuality = info.quality;
+    params.jpegProgressive = info.progressive;
+    return {DecodeJpeg(data, minimumSize), {info.width, info.height, info.bitCount}};
+}
+
+TJpeg2000Container ContainerOf(TPictureFileFormat format)
+{
+    return format == Jp2 ? TJpeg2000Container::File : TJpeg2000Container::CodeStream;
+}
+
+const char *QtFormatOf(TPictureFileFormat format)
+{
+    switch (format) {
+    case Tiff: return "tiff";
+    case Gif: return "gif";
+    case Bmp: return "bmp";
+    case Ico:
+    case Cur: return "ico";
+    case Png: return "png";
+    case Tga: return "tga";
+    case Pxm: return "ppm";
+    case Wbmp: return "wbmp";
+    default: return nullptr;
+    }
+}
+
+[[noreturn]] void CannotRead(const TPictureFormat &format)
+{
+    throw EPictureError(FormatName(format) + " pictures cannot be read");
+}
+
+[[noreturn]] void CannotWrite(const TPictureFormat &format)
+{
+    throw EPictureError(FormatName(format) + " pictures cannot be written");
+}
+
+TPictureFileHeader ReadHeader(const TPictureFormat &format, QByteArrayView data)
+{
+    switch (format.format) {
+    case Jpeg: {
+        const TJpegInfo info = ReadJpegInfo(data);
+        return {info.width, info.height, info.bitCount};
+    }
+    case Jp2:
+    case J2k: {
+        const TJpeg2000Info info = ReadJpeg2000Info(data, ContainerOf(format.format));
+        return {info.width, info.height, info.bitCount};
+    }
+    case CameraRaw: {
+        const TCameraRawInfo info = ReadCameraRawInfo(data);
+        return {info.width, info.height, info.bitCount};
+    }
+    default:
+        if (const char *qtFormat = QtFormatOf(format.format)) {
+            const TQtPictureInfo info = ReadQtPictureInfo(data, qtFormat);
+            return {info.width, info.height, info.bitCount};
+        }
+        CannotRead(format);
+    }
+}
+
+TDecoded Decode(const TPictureFormat &format, QByteArrayView data, QSize minimumSize, TPictureParams &params)
+{
+    switch (format.format) {
+    case Jpeg: return DecodeJpegFile(data, minimumSize, params);
+    case Jp2:
+    case J2k: {
+        const TPictureFileHeader header = ReadHeader(format, data);
+        return {DecodeJpeg2000(data, ContainerOf(format.format), minimumSize), header};
+    }
+    case CameraRaw: {
+        const TPictureFileHeader header = ReadHeader(format, data);
+        return {DecodeCameraRaw(data, minimumSize), header};
+    }
+    default:
+        if (const char *qtFormat = QtFormatOf(format.format)) {
+            const TQtPictureInfo info = ReadQtPictureInfo(data, qtFormat);
+            return {DecodeWithQt(data, qtFormat, minimumSize), {info.width, info.height, info.bitCount}};
+        }
+        CannotRead(format);
+    }
+}
+
+QByteArray EncodePxm(const QImage &picture, const QString &extension)
+{
+    if (extension.compare(u"pgm", Qt::CaseInsensitive) == 0)
+        return EncodeWithQt(picture.convertToFormat(QImage::Format_Grayscale8), "pgm");
+    if (extension.compare(u"pbm", Qt::CaseInsensitive) == 0)
+        return EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "pbm");
+    return EncodeWithQt(picture.convertToFormat(QImage::Format_RGB32), "ppm");
+}
+
+// Qt's PNG writer takes a quality from which it derives the zlib level as (100 - q) * 9 / 91.
+int PngQualityForLevel(int level)
+{
+    const int clamped = std::clamp(level, 0, 9);
+    return 100 - (clamped * 91 + 8) / 9;
+}
+
+QByteArray Encode(const TPictureFormat &format, const QString &extension, const QImage &picture,
+                  const TPictureParams &params)
+{
+    switch (format.format) {
+    case Tiff: return EncodeWithQt(picture, "tiff", -1, params.tiffCompression == TTiffCompression::None ? 0 : 1);
+    case Gif: return EncodeGif(picture);
+    case Jpeg: return EncodeJpeg(picture, params.jpegQuality, params.jpegProgressive);
+    case Bmp: return EncodeWithQt(picture, "bmp");
+    case Ico:
+        if (picture.width() > 256 || picture.height() > 256)
+            throw EPictureError("an icon is at most 256 x 256 pixels");
+        return EncodeWithQt(picture, "ico");
+    case Png: return EncodeWithQt(picture, "png", PngQualityForLevel(params.pngCompression));
+    case Pxm: return EncodePxm(picture, extension);
+    case Wbmp: return EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "wbmp");
+    case Jp2:
+    case J2k: return EncodeJpeg2000(picture, ContainerOf(format.format), params.jpeg2000Ratio);
+    case Pdf: return EncodePdf(picture);
+    default: CannotWrite(format);
+    }
+}
+
+// Formats whose Exif, IPTC, XMP and ICC data are read on loading and written on saving.
+bool CarriesMetadata(TPictureFileFormat format)
+{
+    return format == Jpeg || format == Tiff || format == Png;
+}
+
+bool HasOrientation(TPictureFileFormat format)
+{
+    return format == Jpeg || format == Tiff;
+}
+
+QImage Normalized(const QImage &picture)
+{
+    const QImage::Format wanted = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    return picture.format() == wanted ? picture : picture.convertToFormat(wanted);
+}
+
+const TPictureFormat &ReadableFormatOf(const QString &fileName)
+{
+    const QString extension = PictureFileExtension(fileName);
+    const TPictureFormat *format = FindPictureFormat(extension);
+    if (!format)
+        throw EPictureError("the extension \"." + extension.toStdString() + "\" is not a picture format");
+    if (!format->canRead)
+        CannotRead(*format);
+    return *format;
+}
+
+QByteArray ReadWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPictureError(file.errorString().toStdString());
+    if (file.size() > maxFileBytes)
+        throw EPictureError("the file is larger than 1 GiB");
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EPictureError(file.errorString().toStdString());
+    if (data.isEmpty())
+        throw EPictureError("the file is empty");
+    return data;
+}
+
+// Runs a step of reading a file, naming the file in any error it raises.
+template <typename Step>
+auto ReadingFile(const QString &fileName, Step step)
+{
+    try {
+        return step();
+    } catch (const EPictureError &error) {
+        throw EPictureError("cannot read " + Quoted(fileName) + ": " + error.what());
+    } catch (const std::bad_alloc &) {
+        throw EPictureError("cannot read " + Quoted(fileName) + ": not enough memory");
+    }
+}
+
+// The smallest picture size, in the file's own orientation, that still fills the box once the
+// picture is turned upright and fitted into it.
+QSize MinimumDecodedSize(const TPictureFileHeader &header, QSize box, int orientation)
+{
+    if (OrientationTransposes(orientation))
+        box.transpose();
+    const double scale = std::min({1.0, static_cast<double>(box.width()) / header.width,
+                                   static_cast<double>(box.height()) / header.height});
+    return QSize(std::max(1, static_cast<int>(std::ceil(header.width * scale - 1e-9))),
+                 std::max(1, static_cast<int>(std::ceil(header.height * scale - 1e-9))));
+}
+
+// The Exif thumbnail when it shows the whole picture (same aspect) at least at minimumSize.
+QImage UsableExifThumbnail(const TPictureMetadata *metadata, const TPictureFileHeader &header, QSize minimumSize)
+{
+    const QByteArray thumbnail = MetadataThumbnail(metadata);
+    if (thumbnail.isEmpty())
+        return {};
+    try {
+        const TJpegInfo info = ReadJpegInfo(thumbnail);
+        const bool largeEnough = info.width >= minimumSize.width() && info.height >= minimumSize.height();
+        const double aspect = static_cast<double>(header.width) / header.height;
+        const double thumbnailAspect = static_cast<double>(info.width) / info.height;
+        if (!largeEnough || std::abs(aspect / thumbnailAspect - 1.0) > 0.02)
+            return {};
+        return DecodeJpeg(thumbnail);
+    } catch (const EPictureError &) {
+        return {};
+    }
+}
+
+void WriteFileSafely(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EPictureError(file.errorString().toStdString());
+    if (QFile::exists(fileName))
+        file.setPermissions(QFile::permissions(fileName));
+    if (file.write(bytes) != bytes.size()) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        throw EPictureError(reason);
+    }
+    if (!file.commit())
+        throw EPictureError(file.errorString().toStdString());
+}
+
+} // namespace
+
+TLoadedPicture LoadPicture(const QString &fileName)
+{
+    return ReadingFile(fileName, [&] {
+        const TPictureFormat &format = ReadableFormatOf(fileName);
+        const QByteArray data = ReadWholeFile(fileName);
+        TLoadedPicture loaded;
+        TPictureParams &params = loaded.params;
+        params.fileName = fileName;
+        params.format = &format;
+        if (CarriesMetadata(format.format))
+            params.metadata = ReadPictureMetadata(data);
+        if (HasOrientation(format.format))
+            params.orientation = MetadataOrientation(params.metadata.get());
+        if (format.format == Tiff && MetadataNumber(params.metadata.get(), "Exif.Image.Compression", 0) == 1)
+            params.tiffCompression = TTiffCompression::None;
+        const TDecoded decoded = Decode(format, data, {}, params);
+        params.width = decoded.header.width;
+        params.height = decoded.header.height;
+        params.bitCount = decoded.header.bitCount;
+        loaded.picture = Normalized(OrientPicture(decoded.picture, params.orientation));
+        return loaded;
+    });
+}
+
+TPictureFileHeader ProbePicture(const QString &fileName)
+{
+    return ReadingFile(fileName, [&] {
+        const TPictureFormat &format = ReadableFormatOf(fileName);
+        return ReadHeader(format, ReadWholeFile(fileName));
+    });
+}
+
+QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureFileHeader *header)
+{
+    return ReadingFile(fileName, [&] {
+        const TPictureFormat &format = ReadableFormatOf(fileName);
+        const QByteArray data = ReadWholeFile(fileName);
+        const TPictureFileHeader fileHeader = ReadHeader(format, data);
+        if (header)
+            *header = fileHeader;
+        std::shared_ptr<const TPictureMetadata> metadata;
+        if (HasOrientation(format.format))
+            metadata = ReadPictureMetadata(data);
+        const int orientation = MetadataOrientation(metadata.get());
+        const QSize minimumSize = MinimumDecodedSize(fileHeader, box, orientation);
+        QImage picture = UsableExifThumbnail(metadata.get(), fileHeader, minimumSize);
+        if (picture.isNull()) {
+            TPictureParams params;
+            picture = Decode(format, data, minimumSize, params).picture;
+        }
+        return Normalized(OrientPicture(picture, orientation));
+    });
+}
+
+QImage LoadThumbnail(const QString &fileName, QSize box, TPictureFileHeader *header)
+{
+    const QImage picture = LoadPictureReduced(fileName, box, header);
+    const TRect fitted = FitRect(box.width(), box.height(), picture.width(), picture.height(), false);
+    const QSize size(std::max(1, fitted.Right - fitted.Left), std::max(1, fitted.Bottom - fitted.Top));
+    return size == picture.size() ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool CanSavePicture(const QString &fileName)
+{
+    const TPictureFormat *format = FindPictureFormat(PictureFileExtension(fileName));
+    return format && format->canWrite;
+}
+
+void SavePicture(const QImage &picture, const QString &fileName, const TPictureParams &params)
+{
+    try {
+        const QString extension = PictureFileExtension(fileName);
+        const TPictureFormat *format = FindPictureFormat(extension);
+        if (!format)
+            throw EPictureError("the extension \"." + extension.toStdString() + "\" is not a picture format");
+        if (!format->canWrite)
+            CannotWrite(*format);
+        if (picture.isNull())
+            throw EPictureError("there is no picture");
+        QByteArray bytes = Encode(*format, extension, picture, params);
+        if (params.metadata && CarriesMetadata(format->format))
+            bytes = WritePictureMetadata(bytes, *params.metadata, picture.size());
+        WriteFileSafely(fileName, bytes);
+    } catch (const EPictureError &error) {
+        throw EPictureError("cannot save " + Quoted(fileName) + ": " + error.what());
+    } catch (const std::bad_alloc &) {
+        throw EPictureError("cannot save " + Quoted(fileName) + ": not enough memory");
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QSize>
+
+// Formats read and written through Qt's image plugins; format is the plugin's name ("tiff",
+// "png", "bmp", "ico", "gif", "tga", "ppm", "wbmp").
+struct TQtPictureInfo {
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
+};
+
+// Throws EPictureError.
+TQtPictureInfo ReadQtPictureInfo(QByteArrayView data, const char *format);
+
+// With a valid minimumSize, formats that can decode smaller do so, keeping at least that size.
+QImage DecodeWithQt(QByteArrayView data, const char *format, QSize minimumSize = {});
+
+// quality and compression as QImageWriter takes them (-1: the plugin's default).
+QByteArray EncodeWithQt(const QImage &picture, const char *format, int quality = -1, int compression = -1);
+
+// The bit count a picture of this QImage format has (1, 8, 24, 32, 48, 64).
+int BitCountOf(QImage::Format format);
