@@ -102,6 +102,12 @@ int LongestAxis(const TBox &box)
     return axis;
 }
 
+std::uint64_t Weight(const TBox &box)
+{
+    const int axis = LongestAxis(box);
+    return box.count * static_cast<std::uint64_t>(box.high[axis] - box.low[axis] + 1);
+}
+
 // Splits the box at the median pixel along its longest side; false when it is a single bin.
 bool Split(TBox &box, TBox &other, const std::vector<TBin> &bins)
 {
@@ -157,8 +163,8 @@ std::vector<QRgb> MedianCutPalette(const QImage &picture, int room)
     std::vector<TBox> boxes{TBox{{0, 0, 0}, {31, 31, 31}, 0}};
     Shrink(boxes.front(), bins);
     while (static_cast<int>(boxes.size()) < room) {
-        // Split the most populous box that can still be split.
-        std::sort(boxes.begin(), boxes.end(), [](const TBox &a, const TBox &b) { return a.count > b.count; });
+        // Split first the box whose pixels lie furthest from one colour: many pixels, long side.
+        std::sort(boxes.begin(), boxes.end(), [](const TBox &a, const TBox &b) { return Weight(a) > Weight(b); });
         bool split = false;
         for (TBox &box : boxes) {
             TBox other;
@@ -203,7 +209,8 @@ int Nearest(const std::vector<QRgb> &palette, int r, int g, int b)
 // Maps every pixel to the palette, spreading each pixel's error to its unvisited neighbours.
 void DiffuseIntoPalette(const QImage &picture, TIndexedPicture &indexed)
 {
-    std::vector<std::int16_t> nearestOfBin(binCount, -1);
+    // The nearest palette entry of each colour, found once per cell of 6 bits a channel.
+    std::vector<std::int16_t> nearestOfCell(1 << 18, -1);
     const int width = picture.width();
     std::vector<std::array<int, 3>> error(static_cast<std::size_t>(width) + 2);
     std::vector<std::array<int, 3>> nextError(static_cast<std::size_t>(width) + 2);
@@ -220,7 +227,7 @@ void DiffuseIntoPalette(const QImage &picture, TIndexedPicture &indexed)
             const int r = std::clamp(qRed(row[x]) + carried[0] / 16, 0, 255);
             const int g = std::clamp(qGreen(row[x]) + carried[1] / 16, 0, 255);
             const int b = std::clamp(qBlue(row[x]) + carried[2] / 16, 0, 255);
-            std::int16_t &nearest = nearestOfBin[static_cast<std::size_t>(BinOf(r, g, b))];
+            std::int16_t &nearest = nearestOfCell[static_cast<std::size_t>((r >> 2) << 12 | (g >> 2) << 6 | (b >> 2))];
             if (nearest < 0)
                 nearest = static_cast<std::int16_t>(Nearest(indexed.palette, r, g, b));
             index = static_cast<std::uint8_t>(nearest);

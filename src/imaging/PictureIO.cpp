@@ -1,7 +1,7 @@
 #include "PictureIO.h"
 
 #include "CameraRawCodec.h"
-#include "GifWriter.h"
+#include "GifCodec.h"
 #include "Jpeg2000Codec.h"
 #include "JpegCodec.h"
 #include "Orientation.h"
@@ -11,6 +11,7 @@
 #include "PictureMetadata.h"
 #include "QtCodec.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -34,23 +35,6 @@ std::string Quoted(const QString &fileName)
 std::string FormatName(const TPictureFormat &format)
 {
     return format.description;
-}
-
-// What one format's reader gives besides the pixels.
-struct TDecoded {
-    QImage picture;
-    TPictureFileHeader header;
-};
-
-// The pixels of a file held in memory, filling the parameters its format keeps. With a valid
-// minimumSize the reader may decode smaller, down to that size.
-TDecoded DecodeJpegFile(QByteArrayView data, QSize minimumSize, TPictureParams &params)
-{
-    const TJpegInfo info = ReadJpegInfo(data);
-    if (info.quality > 0)
-        params.jpegQuality = info.quality;
-    params.jpegProgressive = info.progressive;
-    return {DecodeJpeg(data, minimumSize), {info.width, info.height, info.bitCount}};
 }
 
 TJpeg2000Container ContainerOf(TPictureFileFormat format)
@@ -100,6 +84,10 @@ TPictureFileHeader ReadHeader(const TPictureFormat &format, QByteArrayView data)
         const TCameraRawInfo info = ReadCameraRawInfo(data);
         return {info.width, info.height, info.bitCount};
     }
+    case Gif: {
+        const TGifInfo info = ReadGifInfo(data);
+        return {info.width, info.height, info.bitCount};
+    }
     default:
         if (const char *qtFormat = QtFormatOf(format.format)) {
             const TQtPictureInfo info = ReadQtPictureInfo(data, qtFormat);
@@ -109,26 +97,33 @@ TPictureFileHeader ReadHeader(const TPictureFormat &format, QByteArrayView data)
     }
 }
 
-TDecoded Decode(const TPictureFormat &format, QByteArrayView data, QSize minimumSize, TPictureParams &params)
+// The pixels of a file held in memory, as stored. With a valid minimumSize the reader may decode
+// smaller, down to that size.
+QImage Decode(const TPictureFormat &format, QByteArrayView data, QSize minimumSize)
 {
     switch (format.format) {
-    case Jpeg: return DecodeJpegFile(data, minimumSize, params);
+    case Jpeg: return DecodeJpeg(data, minimumSize);
     case Jp2:
-    case J2k: {
-        const TPictureFileHeader header = ReadHeader(format, data);
-        return {DecodeJpeg2000(data, ContainerOf(format.format), minimumSize), header};
-    }
-    case CameraRaw: {
-        const TPictureFileHeader header = ReadHeader(format, data);
-        return {DecodeCameraRaw(data, minimumSize), header};
-    }
+    case J2k: return DecodeJpeg2000(data, ContainerOf(format.format), minimumSize);
+    case CameraRaw: return DecodeCameraRaw(data, minimumSize);
     default:
-        if (const char *qtFormat = QtFormatOf(format.format)) {
-            const TQtPictureInfo info = ReadQtPictureInfo(data, qtFormat);
-            return {DecodeWithQt(data, qtFormat, minimumSize), {info.width, info.height, info.bitCount}};
-        }
+        if (const char *qtFormat = QtFormatOf(format.format))
+            return DecodeWithQt(data, qtFormat, minimumSize);
         CannotRead(format);
     }
+}
+
+// The parameters a save of the file's own format would need to write it as it was.
+void KeepEncodingParams(const TPictureFormat &format, QByteArrayView data, TPictureParams &params)
+{
+    if (format.format == Jpeg) {
+        const TJpegInfo info = ReadJpegInfo(data);
+        if (info.quality > 0)
+            params.jpegQuality = info.quality;
+        params.jpegProgressive = info.progressive;
+    }
+    if (format.format == Tiff && MetadataNumber(params.metadata.get(), "Exif.Image.Compression", 0) == 1)
+        params.tiffCompression = TTiffCompression::None;
 }
 
 QByteArray EncodePxm(const QImage &picture, const QString &extension)
@@ -180,10 +175,15 @@ bool HasOrientation(TPictureFileFormat format)
     return format == Jpeg || format == Tiff;
 }
 
+// A picture in one of the two formats the program works in. Its colour profile travels in the
+// metadata, so the picture itself carries none that a writer would add a second time.
 QImage Normalized(const QImage &picture)
 {
     const QImage::Format wanted = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    return picture.format() == wanted ? picture : picture.convertToFormat(wanted);
+    QImage normalized = picture.format() == wanted ? picture : picture.convertToFormat(wanted);
+    if (normalized.colorSpace().isValid())
+        normalized.setColorSpace(QColorSpace());
+    return normalized;
 }
 
 const TPictureFormat &ReadableFormatOf(const QString &fileName)
@@ -287,13 +287,12 @@ TLoadedPicture LoadPicture(const QString &fileName)
             params.metadata = ReadPictureMetadata(data);
         if (HasOrientation(format.format))
             params.orientation = MetadataOrientation(params.metadata.get());
-        if (format.format == Tiff && MetadataNumber(params.metadata.get(), "Exif.Image.Compression", 0) == 1)
-            params.tiffCompression = TTiffCompression::None;
-        const TDecoded decoded = Decode(format, data, {}, params);
-        params.width = decoded.header.width;
-        params.height = decoded.header.height;
-        params.bitCount = decoded.header.bitCount;
-        loaded.picture = Normalized(OrientPicture(decoded.picture, params.orientation));
+        KeepEncodingParams(format, data, params);
+        const TPictureFileHeader header = ReadHeader(format, data);
+        params.width = header.width;
+        params.height = header.height;
+        params.bitCount = header.bitCount;
+        loaded.picture = Normalized(OrientPicture(Decode(format, data, {}), params.orientation));
         return loaded;
     });
 }
@@ -320,10 +319,8 @@ QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureFileHeader
         const int orientation = MetadataOrientation(metadata.get());
         const QSize minimumSize = MinimumDecodedSize(fileHeader, box, orientation);
         QImage picture = UsableExifThumbnail(metadata.get(), fileHeader, minimumSize);
-        if (picture.isNull()) {
-            TPictureParams params;
-            picture = Decode(format, data, minimumSize, params).picture;
-        }
+        if (picture.isNull())
+            picture = Decode(format, data, minimumSize);
         return Normalized(OrientPicture(picture, orientation));
     });
 }
@@ -355,7 +352,7 @@ void SavePicture(const QImage &picture, const QString &fileName, const TPictureP
             throw EPictureError("there is no picture");
         QByteArray bytes = Encode(*format, extension, picture, params);
         if (params.metadata && CarriesMetadata(format->format))
-            bytes = WritePictureMetadata(bytes, *params.metadata, picture.size());
+            bytes = WritePictureMetadata(bytes, *params.metadata, picture.size(), params.orientation != 1);
         WriteFileSafely(fileName, bytes);
     } catch (const EPictureError &error) {
         throw EPictureError("cannot save " + Quoted(fileName) + ": " + error.what());

@@ -21,7 +21,7 @@ struct TPictureParams {
     int width = 0;                  // as stored in the file, before orientation correction
     int height = 0;
     int bitCount = 0;               // bits per pixel in the file (1, 8, 24, 32, 48 ...)
-    int orientation = 1;            // the file's orientation tag; the loaded picture is upright
+    int orientation = 1;            // the orientation tag a JPEG or TIFF picture was turned upright from
     int jpegQuality = 90;           // 1..100
     bool jpegProgressive = false;
     TTiffCompression tiffCompression = TTiffCompression::Lzw;
@@ -61,7 +61,8 @@ QImage LoadThumbnail(const QString &fileName, QSize box, TPictureFileHeader *hea
 bool CanSavePicture(const QString &fileName);
 
 // Writes the picture to the file with the writer its extension names and the parameters that
-// format uses, carrying the metadata into formats that hold it (orientation then 1). The file is
+// format uses, carrying the metadata into JPEG, TIFF and PNG files (with orientation 1 when the
+// loader turned the picture upright, and the Exif size of the picture written). The file is
 // written beside the target and renamed over it, keeping the target's permissions; on any failure
 // the target is left as it was and EPictureError says what happened.
 void SavePicture(const QImage &picture, const QString &fileName, const TPictureParams &params);

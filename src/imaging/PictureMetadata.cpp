@@ -3,6 +3,7 @@
 #include "PictureError.h"
 
 #include <exiv2/exiv2.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -56,30 +57,59 @@ bool IsStale(const Exiv2::Exifdatum &datum)
            std::find(layoutTags.begin(), layoutTags.end(), name) != layoutTags.end();
 }
 
-Exiv2::ExifData UprightExif(Exiv2::ExifData exif, QSize pictureSize)
+Exiv2::ExifData ExifForSave(Exiv2::ExifData exif, QSize pictureSize, bool turnedUpright)
 {
     for (auto datum = exif.begin(); datum != exif.end();)
         datum = IsStale(*datum) ? exif.erase(datum) : std::next(datum);
     if (exif.empty())
         return exif;
-    exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(1);
+    if (turnedUpright)
+        exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(1);
     exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(pictureSize.width());
     exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(pictureSize.height());
     return exif;
 }
 
-Exiv2::XmpData UprightXmp(Exiv2::XmpData xmp, QSize pictureSize)
+Exiv2::XmpData XmpForSave(Exiv2::XmpData xmp, QSize pictureSize, bool turnedUpright)
 {
     const auto update = [&](const char *key, long value) {
         if (xmp.findKey(Exiv2::XmpKey(key)) != xmp.end())
             xmp[key] = std::to_string(value);
     };
-    update("Xmp.tiff.Orientation", 1);
+    if (turnedUpright)
+        update("Xmp.tiff.Orientation", 1);
     update("Xmp.exif.PixelXDimension", pictureSize.width());
     update("Xmp.exif.PixelYDimension", pictureSize.height());
     update("Xmp.tiff.ImageWidth", pictureSize.width());
     update("Xmp.tiff.ImageLength", pictureSize.height());
     return xmp;
+}
+
+void AppendBigEndian(QByteArray &bytes, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// Exiv2 writes a PNG profile without the name PNG readers require, so the iCCP chunk is made
+// here and put right after the header chunk, where the PNG format wants it.
+QByteArray WithPngProfile(const QByteArray &png, const QByteArray &profile)
+{
+    constexpr qsizetype headerEnd = 8 + 4 + 4 + 13 + 4;
+    QByteArray chunk("iCCP");
+    chunk.append("ICC profile");
+    chunk.append('\0');
+    chunk.append('\0');      // zlib deflate
+    chunk.append(qCompress(profile).mid(4));
+    QByteArray framed;
+    AppendBigEndian(framed, static_cast<quint32>(chunk.size() - 4));
+    framed.append(chunk);
+    AppendBigEndian(framed, static_cast<quint32>(crc32(crc32(0, nullptr, 0),
+                                                       reinterpret_cast<const Bytef *>(chunk.constData()),
+                                                       static_cast<uInt>(chunk.size()))));
+    QByteArray result = png;
+    result.insert(headerEnd, framed);
+    return result;
 }
 
 } // namespace
@@ -139,16 +169,18 @@ QByteArray MetadataThumbnail(const TPictureMetadata *metadata)
     }
 }
 
-QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, QSize pictureSize)
+QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, QSize pictureSize,
+                                bool turnedUpright)
 {
     PrepareExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(Bytes(file), static_cast<long>(file.size()));
         image->readMetadata();
-        image->setExifData(UprightExif(metadata.exif, pictureSize));
+        image->setExifData(ExifForSave(metadata.exif, pictureSize, turnedUpright));
         image->setIptcData(metadata.iptc);
-        image->setXmpData(UprightXmp(metadata.xmp, pictureSize));
-        if (!metadata.iccProfile.isEmpty()) {
+        image->setXmpData(XmpForSave(metadata.xmp, pictureSize, turnedUpright));
+        const bool png = image->imageType() == Exiv2::ImageType::png;
+        if (!metadata.iccProfile.isEmpty() && !png) {
             Exiv2::DataBuf profile(Bytes(metadata.iccProfile), static_cast<long>(metadata.iccProfile.size()));
             image->setIccProfile(profile, false);
         }
@@ -157,7 +189,8 @@ QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &
         io.open();
         const Exiv2::DataBuf written = io.read(static_cast<long>(io.size()));
         io.close();
-        return QByteArray(reinterpret_cast<const char *>(written.pData_), written.size_);
+        const QByteArray result(reinterpret_cast<const char *>(written.pData_), written.size_);
+        return png && !metadata.iccProfile.isEmpty() ? WithPngProfile(result, metadata.iccProfile) : result;
     } catch (const Exiv2::AnyError &error) {
         throw EPictureError(std::string("the metadata cannot be written (") + error.what() + ")");
     }

@@ -22,7 +22,9 @@ long MetadataNumber(const TPictureMetadata *metadata, const char *exifKey, long 
 // The JPEG thumbnail embedded in the Exif data, or empty.
 QByteArray MetadataThumbnail(const TPictureMetadata *metadata);
 
-// The encoded file with the metadata written into it, for a picture now of pictureSize pixels
-// and upright: the orientation becomes 1, the Exif dimensions the new size, and what described
-// the old file's own layout (strips, embedded thumbnail) is dropped. Throws EPictureError.
-QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, QSize pictureSize);
+// The encoded file (JPEG, TIFF or PNG) with the metadata written into it, for a picture now of
+// pictureSize pixels: the Exif dimensions become the new size, the orientation 1 when the loader
+// turned the picture upright, and what described the old file's own layout (strips, embedded
+// thumbnail) is dropped. Throws EPictureError.
+QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, QSize pictureSize,
+                                bool turnedUpright);

@@ -1,4 +1,4 @@
-#include "GifWriter.h"
+#include "GifCodec.h"
 
 #include "ColorQuantizer.h"
 #include "PictureError.h"
@@ -41,6 +41,15 @@ struct TGifCloser {
 };
 
 } // namespace
+
+TGifInfo ReadGifInfo(QByteArrayView data)
+{
+    if (data.size() < 13 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
+        throw EPictureError("the file is not a GIF file");
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
+    const int packed = bytes[10];
+    return {bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8, packed & 0x80 ? (packed & 7) + 1 : 8};
+}
 
 QByteArray EncodeGif(const QImage &picture)
 {
