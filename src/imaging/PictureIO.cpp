@@ -9,8 +9,10 @@
 #include "PictureError.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
+#include "PnmWriter.h"
 #include "QtCodec.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -126,13 +128,12 @@ void KeepEncodingParams(const TPictureFormat &format, QByteArrayView data, TPict
         params.tiffCompression = TTiffCompression::None;
 }
 
-QByteArray EncodePxm(const QImage &picture, const QString &extension)
+void EncodePxm(const QImage &picture, const QString &extension, QIODevice &out)
 {
-    if (extension.compare(u"pgm", Qt::CaseInsensitive) == 0)
-        return EncodeWithQt(picture.convertToFormat(QImage::Format_Grayscale8), "pgm");
     if (extension.compare(u"pbm", Qt::CaseInsensitive) == 0)
-        return EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "pbm");
-    return EncodeWithQt(picture.convertToFormat(QImage::Format_RGB32), "ppm");
+        EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "pbm", out);
+    else
+        WritePnm(picture, extension.compare(u"pgm", Qt::CaseInsensitive) == 0, out);
 }
 
 // Qt's PNG writer takes a quality from which it derives the zlib level as (100 - q) * 9 / 91.
@@ -142,24 +143,33 @@ int PngQualityForLevel(int level)
     return 100 - (clamped * 91 + 8) / 9;
 }
 
-QByteArray Encode(const TPictureFormat &format, const QString &extension, const QImage &picture,
-                  const TPictureParams &params)
+void WriteAll(QIODevice &out, const QByteArray &bytes)
+{
+    if (out.write(bytes) != bytes.size())
+        throw EPictureError(out.errorString().toStdString());
+}
+
+void Encode(const TPictureFormat &format, const QString &extension, const QImage &picture,
+            const TPictureParams &params, QIODevice &out)
 {
     switch (format.format) {
-    case Tiff: return EncodeWithQt(picture, "tiff", -1, params.tiffCompression == TTiffCompression::None ? 0 : 1);
-    case Gif: return EncodeGif(picture);
-    case Jpeg: return EncodeJpeg(picture, params.jpegQuality, params.jpegProgressive);
-    case Bmp: return EncodeWithQt(picture, "bmp");
+    case Tiff:
+        EncodeWithQt(picture, "tiff", out, -1, params.tiffCompression == TTiffCompression::None ? 0 : 1);
+        break;
+    case Gif: WriteAll(out, EncodeGif(picture)); break;
+    case Jpeg: WriteAll(out, EncodeJpeg(picture, params.jpegQuality, params.jpegProgressive)); break;
+    case Bmp: EncodeWithQt(picture, "bmp", out); break;
     case Ico:
         if (picture.width() > 256 || picture.height() > 256)
             throw EPictureError("an icon is at most 256 x 256 pixels");
-        return EncodeWithQt(picture, "ico");
-    case Png: return EncodeWithQt(picture, "png", PngQualityForLevel(params.pngCompression));
-    case Pxm: return EncodePxm(picture, extension);
-    case Wbmp: return EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "wbmp");
+        EncodeWithQt(picture, "ico", out);
+        break;
+    case Png: EncodeWithQt(picture, "png", out, PngQualityForLevel(params.pngCompression)); break;
+    case Pxm: EncodePxm(picture, extension, out); break;
+    case Wbmp: EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "wbmp", out); break;
     case Jp2:
-    case J2k: return EncodeJpeg2000(picture, ContainerOf(format.format), params.jpeg2000Ratio);
-    case Pdf: return EncodePdf(picture);
+    case J2k: WriteAll(out, EncodeJpeg2000(picture, ContainerOf(format.format), params.jpeg2000Ratio)); break;
+    case Pdf: WriteAll(out, EncodePdf(picture)); break;
     default: CannotWrite(format);
     }
 }
@@ -256,17 +266,21 @@ QImage UsableExifThumbnail(const TPictureMetadata *metadata, const TPictureFileH
     }
 }
 
-void WriteFileSafely(const QString &fileName, const QByteArray &bytes)
+// QSaveFile writes a temporary file with the target's permissions beside it and renames it over
+// the target only when everything was written; a failed write leaves the target untouched and
+// names the file system's error (disk full, read-only) rather than the encoder's.
+template <typename Write>
+void WriteFileSafely(const QString &fileName, Write write)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EPictureError(file.errorString().toStdString());
-    if (QFile::exists(fileName))
-        file.setPermissions(QFile::permissions(fileName));
-    if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file.errorString().toStdString();
-        file.cancelWriting();
-        throw EPictureError(reason);
+    try {
+        write(static_cast<QIODevice &>(file));
+    } catch (const EPictureError &) {
+        if (file.error() != QFileDevice::NoError)
+            throw EPictureError(file.errorString().toStdString());
+        throw;
     }
     if (!file.commit())
         throw EPictureError(file.errorString().toStdString());
@@ -350,10 +364,21 @@ void SavePicture(const QImage &picture, const QString &fileName, const TPictureP
             CannotWrite(*format);
         if (picture.isNull())
             throw EPictureError("there is no picture");
-        QByteArray bytes = Encode(*format, extension, picture, params);
-        if (params.metadata && CarriesMetadata(format->format))
-            bytes = WritePictureMetadata(bytes, *params.metadata, picture.size(), params.orientation != 1);
-        WriteFileSafely(fileName, bytes);
+        // Formats that carry metadata are encoded in memory, where Exiv2 adds it; the others
+        // stream straight into the file.
+        WriteFileSafely(fileName, [&](QIODevice &file) {
+            if (!CarriesMetadata(format->format)) {
+                Encode(*format, extension, picture, params, file);
+                return;
+            }
+            QByteArray encoded;
+            QBuffer buffer(&encoded);
+            buffer.open(QIODevice::WriteOnly);
+            Encode(*format, extension, picture, params, buffer);
+            WriteAll(file, params.metadata ? WritePictureMetadata(encoded, *params.metadata, picture.size(),
+                                                                  params.orientation != 1)
+                                           : encoded);
+        });
     } catch (const EPictureError &error) {
         throw EPictureError("cannot save " + Quoted(fileName) + ": " + error.what());
     } catch (const std::bad_alloc &) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureError.h"
 #include "PictureFormats.h"
 
 #include <QImage>

@@ -93,17 +93,13 @@ QImage DecodeWithQt(QByteArrayView data, const char *format, QSize minimumSize)
     return picture;
 }
 
-QByteArray EncodeWithQt(const QImage &picture, const char *format, int quality, int compression)
+void EncodeWithQt(const QImage &picture, const char *format, QIODevice &out, int quality, int compression)
 {
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
+    QImageWriter writer(&out, format);
     writer.setQuality(quality);
     if (compression >= 0)
         writer.setCompression(compression);
     if (!writer.write(picture))
         throw EPictureError("the " + QByteArray(format).toUpper().toStdString() + " encoder failed (" +
                             writer.errorString().toStdString() + ")");
-    return encoded;
 }

@@ -159,6 +159,19 @@ TEST_F(PictureFiles, TiffKeepsItsCompression)
     EXPECT_LT(QFileInfo(lzw).size() * 4, QFileInfo(plain).size());
 }
 
+TEST_F(PictureFiles, PngWritesWithTheCompressionLevel)
+{
+    const QImage photo = MakePhotoLike(128, 128);
+    TPictureParams stored;
+    stored.pngCompression = 0;
+    TPictureParams packed;
+    packed.pngCompression = 9;
+    const QString plain = Save(photo, "stored.png", stored);
+    const QString small = Save(photo, "packed.png", packed);
+    EXPECT_GT(QFileInfo(plain).size(), 2 * QFileInfo(small).size());
+    EXPECT_EQ(MaxChannelDifference(LoadPicture(small).picture, photo), 0);
+}
+
 TEST_F(PictureFiles, Jpeg2000WithARatioIsSmallerAndClose)
 {
     TPictureParams params;
