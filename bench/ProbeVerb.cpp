@@ -11,7 +11,7 @@ int Probe(const std::vector<std::string> &args)
 {
     if (args.size() != 1)
         throw EPictureError("probe needs IN");
-    const TPictureFileHeader header = ProbePicture(QString::fromStdString(args[0]));
+    const TPictureHeader header = ProbePicture(QString::fromStdString(args[0]));
     std::printf("%dx%dx%dbit\n", header.width, header.height, header.bitCount);
     return 0;
 }

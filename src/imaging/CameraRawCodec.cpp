@@ -95,7 +95,7 @@ QImage Develop(LibRaw &raw, bool halfSize)
 
 } // namespace
 
-TCameraRawInfo ReadCameraRawInfo(QByteArrayView data)
+TPictureHeader ReadCameraRawHeader(QByteArrayView data)
 {
     const std::unique_ptr<LibRaw> raw = OpenRaw(data);
     return {raw->imgdata.sizes.width, raw->imgdata.sizes.height, 24};

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "codecs/Codecs.h"
+
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 
 // Camera raw files through LibRaw (read only).
-struct TCameraRawInfo {
-    int width = 0;        // the sensor picture as stored, before the camera's rotation
-    int height = 0;
-    int bitCount = 24;    // pictures are developed to 8 bits per channel
-};
 
-TCameraRawInfo ReadCameraRawInfo(QByteArrayView data);
+// The sensor picture's size as stored, before the camera's rotation; 24 bits, as pictures are
+// developed to 8 bits a channel. Throws EPictureError.
+TPictureHeader ReadCameraRawHeader(QByteArrayView data);
 
 // Develops the raw data into an upright Format_RGB32 picture. With a valid minimumSize the
 // embedded preview serves when it is at least that large, and otherwise a half-size development

@@ -42,7 +42,7 @@ struct TGifCloser {
 
 } // namespace
 
-TGifInfo ReadGifInfo(QByteArrayView data)
+TPictureHeader ReadGifHeader(QByteArrayView data)
 {
     if (data.size() < 13 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
         throw EPictureError("the file is not a GIF file");

@@ -267,7 +267,7 @@ TOpjImage ToOpjImage(const QImage &picture)
 
 } // namespace
 
-TJpeg2000Info ReadJpeg2000Info(QByteArrayView data, TJpeg2000Container container)
+TPictureHeader ReadJpeg2000Header(QByteArrayView data, TJpeg2000Container container)
 {
     const TJpeg2000Reader reader(data, container);
     const opj_image_t &image = reader.Image();

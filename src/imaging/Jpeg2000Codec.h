@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codecs/Codecs.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
@@ -9,14 +11,8 @@
 // code stream (.j2k, .jpc, .j2c).
 enum class TJpeg2000Container { File, CodeStream };
 
-struct TJpeg2000Info {
-    int width = 0;
-    int height = 0;
-    int bitCount = 0;     // precision x components
-};
-
-// Reads the headers only. Throws EPictureError.
-TJpeg2000Info ReadJpeg2000Info(QByteArrayView data, TJpeg2000Container container);
+// Reads the headers only; the bit count is precision x components. Throws EPictureError.
+TPictureHeader ReadJpeg2000Header(QByteArrayView data, TJpeg2000Container container);
 
 // Decodes into Format_RGB32 or Format_ARGB32 (with an alpha component). With a valid minimumSize
 // only as many resolution levels are decoded as keep the picture at least that large.

@@ -34,7 +34,8 @@ QByteArray EncodePdf(const QImage &picture)
         QPainter painter;
         if (!painter.begin(&writer))
             throw EPictureError("the PDF writer could not start");
-        painter.drawImage(QRect(0, 0, picture.width(), picture.height()), picture);
+        // The page is a whole number of points; the picture fills it.
+        painter.drawImage(QRect(0, 0, writer.width(), writer.height()), picture);
         if (!painter.end())
             throw EPictureError("the PDF writer failed");
     }

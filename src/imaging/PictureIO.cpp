@@ -53,7 +53,6 @@ const char *QtFormatOf(TPictureFileFormat format)
     case Ico:
     case Cur: return "ico";
     case Png: return "png";
-    case Tga: return "tga";
     case Pxm: return "ppm";
     case Wbmp: return "wbmp";
     default: return nullptr;
@@ -70,7 +69,7 @@ const char *QtFormatOf(TPictureFileFormat format)
     throw EPictureError(FormatName(format) + " pictures cannot be written");
 }
 
-TPictureFileHeader ReadHeader(const TPictureFormat &format, QByteArrayView data)
+TPictureHeader ReadHeader(const TPictureFormat &format, QByteArrayView data)
 {
     switch (format.format) {
     case Jpeg: {
@@ -78,23 +77,16 @@ TPictureFileHeader ReadHeader(const TPictureFormat &format, QByteArrayView data)
         return {info.width, info.height, info.bitCount};
     }
     case Jp2:
-    case J2k: {
-        const TJpeg2000Info info = ReadJpeg2000Info(data, ContainerOf(format.format));
-        return {info.width, info.height, info.bitCount};
-    }
-    case CameraRaw: {
-        const TCameraRawInfo info = ReadCameraRawInfo(data);
-        return {info.width, info.height, info.bitCount};
-    }
-    case Gif: {
-        const TGifInfo info = ReadGifInfo(data);
-        return {info.width, info.height, info.bitCount};
-    }
+    case J2k: return ReadJpeg2000Header(data, ContainerOf(format.format));
+    case CameraRaw: return ReadCameraRawHeader(data);
+    case Gif: return ReadGifHeader(data);
+    case Pcx: return ReadPcxHeader(data);
+    case Dcx: return ReadDcxHeader(data);
+    case Tga: return ReadTgaHeader(data);
+    case Psd: return ReadPsdHeader(data);
     default:
-        if (const char *qtFormat = QtFormatOf(format.format)) {
-            const TQtPictureInfo info = ReadQtPictureInfo(data, qtFormat);
-            return {info.width, info.height, info.bitCount};
-        }
+        if (const char *qtFormat = QtFormatOf(format.format))
+            return ReadQtPictureHeader(data, qtFormat);
         CannotRead(format);
     }
 }
@@ -108,6 +100,10 @@ QImage Decode(const TPictureFormat &format, QByteArrayView data, QSize minimumSi
     case Jp2:
     case J2k: return DecodeJpeg2000(data, ContainerOf(format.format), minimumSize);
     case CameraRaw: return DecodeCameraRaw(data, minimumSize);
+    case Pcx: return DecodePcx(data);
+    case Dcx: return DecodeDcx(data);
+    case Tga: return DecodeTga(data);
+    case Psd: return DecodePsd(data);
     default:
         if (const char *qtFormat = QtFormatOf(format.format))
             return DecodeWithQt(data, qtFormat, minimumSize);
@@ -170,6 +166,13 @@ void Encode(const TPictureFormat &format, const QString &extension, const QImage
     case Jp2:
     case J2k: WriteAll(out, EncodeJpeg2000(picture, ContainerOf(format.format), params.jpeg2000Ratio)); break;
     case Pdf: WriteAll(out, EncodePdf(picture)); break;
+    case PostScript:
+        WriteAll(out, EncodePostScript(picture, extension.compare(u"eps", Qt::CaseInsensitive) == 0));
+        break;
+    case Pcx: WriteAll(out, EncodePcx(picture)); break;
+    case Dcx: WriteAll(out, EncodeDcx(picture)); break;
+    case Tga: WriteAll(out, EncodeTga(picture)); break;
+    case Psd: WriteAll(out, EncodePsd(picture)); break;
     default: CannotWrite(format);
     }
 }
@@ -237,7 +240,7 @@ auto ReadingFile(const QString &fileName, Step step)
 
 // The smallest picture size, in the file's own orientation, that still fills the box once the
 // picture is turned upright and fitted into it.
-QSize MinimumDecodedSize(const TPictureFileHeader &header, QSize box, int orientation)
+QSize MinimumDecodedSize(const TPictureHeader &header, QSize box, int orientation)
 {
     if (OrientationTransposes(orientation))
         box.transpose();
@@ -248,7 +251,7 @@ QSize MinimumDecodedSize(const TPictureFileHeader &header, QSize box, int orient
 }
 
 // The Exif thumbnail when it shows the whole picture (same aspect) at least at minimumSize.
-QImage UsableExifThumbnail(const TPictureMetadata *metadata, const TPictureFileHeader &header, QSize minimumSize)
+QImage UsableExifThumbnail(const TPictureMetadata *metadata, const TPictureHeader &header, QSize minimumSize)
 {
     const QByteArray thumbnail = MetadataThumbnail(metadata);
     if (thumbnail.isEmpty())
@@ -302,7 +305,7 @@ TLoadedPicture LoadPicture(const QString &fileName)
         if (HasOrientation(format.format))
             params.orientation = MetadataOrientation(params.metadata.get());
         KeepEncodingParams(format, data, params);
-        const TPictureFileHeader header = ReadHeader(format, data);
+        const TPictureHeader header = ReadHeader(format, data);
         params.width = header.width;
         params.height = header.height;
         params.bitCount = header.bitCount;
@@ -311,7 +314,7 @@ TLoadedPicture LoadPicture(const QString &fileName)
     });
 }
 
-TPictureFileHeader ProbePicture(const QString &fileName)
+TPictureHeader ProbePicture(const QString &fileName)
 {
     return ReadingFile(fileName, [&] {
         const TPictureFormat &format = ReadableFormatOf(fileName);
@@ -319,12 +322,12 @@ TPictureFileHeader ProbePicture(const QString &fileName)
     });
 }
 
-QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureFileHeader *header)
+QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureHeader *header)
 {
     return ReadingFile(fileName, [&] {
         const TPictureFormat &format = ReadableFormatOf(fileName);
         const QByteArray data = ReadWholeFile(fileName);
-        const TPictureFileHeader fileHeader = ReadHeader(format, data);
+        const TPictureHeader fileHeader = ReadHeader(format, data);
         if (header)
             *header = fileHeader;
         std::shared_ptr<const TPictureMetadata> metadata;
@@ -339,7 +342,7 @@ QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureFileHeader
     });
 }
 
-QImage LoadThumbnail(const QString &fileName, QSize box, TPictureFileHeader *header)
+QImage LoadThumbnail(const QString &fileName, QSize box, TPictureHeader *header)
 {
     const QImage picture = LoadPictureReduced(fileName, box, header);
     const TRect fitted = FitRect(box.width(), box.height(), picture.width(), picture.height(), false);

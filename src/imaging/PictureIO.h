@@ -2,6 +2,7 @@
 
 #include "PictureError.h"
 #include "PictureFormats.h"
+#include "codecs/Codecs.h"
 
 #include <QImage>
 #include <QSize>
@@ -36,27 +37,21 @@ struct TLoadedPicture {
     TPictureParams params;
 };
 
-// A picture file's size and bit count, as the thumbnail caption shows them.
-struct TPictureFileHeader {
-    int width = 0;
-    int height = 0;
-    int bitCount = 0;
-};
-
 // Loads a picture with the reader its extension names, turned upright when a JPEG or TIFF file
 // carries an orientation tag. Throws EPictureError saying why the file cannot be read.
 TLoadedPicture LoadPicture(const QString &fileName);
 
-// Reads the header only: width and height as stored, and bit count. Throws EPictureError.
-TPictureFileHeader ProbePicture(const QString &fileName);
+// Reads the header only: width and height as stored, and bit count, as the thumbnail caption
+// shows them. Throws EPictureError.
+TPictureHeader ProbePicture(const QString &fileName);
 
 // An upright picture at least as large as the picture fitted into box, made as cheaply as the
 // format allows: a large enough Exif thumbnail or camera preview, or a reduced decode (JPEG DCT
 // scaling, JPEG 2000 resolution levels). header describes the file itself. Throws EPictureError.
-QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureFileHeader *header = nullptr);
+QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureHeader *header = nullptr);
 
 // The upright picture fitted into box (never enlarged), smoothly scaled, as a thumbnail shows it.
-QImage LoadThumbnail(const QString &fileName, QSize box, TPictureFileHeader *header = nullptr);
+QImage LoadThumbnail(const QString &fileName, QSize box, TPictureHeader *header = nullptr);
 
 // Whether the file name's extension names a format that can be written.
 bool CanSavePicture(const QString &fileName);

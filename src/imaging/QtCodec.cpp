@@ -71,7 +71,7 @@ int BitCountOf(QImage::Format format)
     }
 }
 
-TQtPictureInfo ReadQtPictureInfo(QByteArrayView data, const char *format)
+TPictureHeader ReadQtPictureHeader(QByteArrayView data, const char *format)
 {
     TQtReader reader(data, format);
     const QSize size = reader.Reader().size();

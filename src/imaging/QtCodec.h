@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codecs/Codecs.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -8,14 +10,8 @@
 
 // Formats read and written through Qt's image plugins; format is the plugin's name ("tiff",
 // "png", "bmp", "ico", "gif", "tga", "ppm", "wbmp").
-struct TQtPictureInfo {
-    int width = 0;
-    int height = 0;
-    int bitCount = 0;
-};
-
 // Throws EPictureError.
-TQtPictureInfo ReadQtPictureInfo(QByteArrayView data, const char *format);
+TPictureHeader ReadQtPictureHeader(QByteArrayView data, const char *format);
 
 // With a valid minimumSize, formats that can decode smaller do so, keeping at least that size.
 QImage DecodeWithQt(QByteArrayView data, const char *format, QSize minimumSize = {});

@@ -1,6 +1,7 @@
 #include "PictureError.h"
 #include "PictureIO.h"
 #include "TestPictures.h"
+#include "codecs/CodecTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,9 @@ void PrintTo(const TRoundTrip &c, std::ostream *out)
     *out << c.extension;
 }
 
-class RoundTripTest : public PictureFiles, public testing::WithParamInterface<TRoundTrip> {};
+class WritableRowTest : public PictureFiles, public testing::WithParamInterface<TRoundTrip> {};
 
-TEST_P(RoundTripTest, ReadsBackWhatItWrote)
+TEST_P(WritableRowTest, ReadsBackWhatItWrote)
 {
     const TRoundTrip &c = GetParam();
     const QImage picture = MakePicture(c.kind, 48, 32);
@@ -82,7 +83,7 @@ TEST_P(RoundTripTest, ReadsBackWhatItWrote)
 
 using enum TPictureFileFormat;
 
-INSTANTIATE_TEST_SUITE_P(WritableRows, RoundTripTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(ReadableToo, WritableRowTest, testing::Values(
     TRoundTrip{"tif", TKind::Photo, 0, 0, Tiff},
     // Qt's TIFF and icon codecs premultiply alpha on the way: half-transparent pixels may move by 1.
     TRoundTrip{"tiff", TKind::Alpha, 1, 0.1, Tiff},
@@ -101,7 +102,44 @@ INSTANTIATE_TEST_SUITE_P(WritableRows, RoundTripTest, testing::Values(
     TRoundTrip{"wbmp", TKind::BlackAndWhite, 0, 0, Wbmp},
     TRoundTrip{"jp2", TKind::Photo, 0, 0, Jp2},
     TRoundTrip{"j2k", TKind::Alpha, 0, 0, J2k},
-    TRoundTrip{"jpc", TKind::Photo, 0, 0, J2k}));
+    TRoundTrip{"jpc", TKind::Photo, 0, 0, J2k},
+    TRoundTrip{"j2c", TKind::Photo, 0, 0, J2k},
+    TRoundTrip{"pcx", TKind::Photo, 0, 0, Pcx},
+    TRoundTrip{"dcx", TKind::FewColours, 0, 0, Dcx},
+    TRoundTrip{"tga", TKind::Alpha, 0, 0, Tga},
+    TRoundTrip{"targa", TKind::Photo, 0, 0, Tga},
+    TRoundTrip{"vda", TKind::Photo, 0, 0, Tga},
+    TRoundTrip{"icb", TKind::Photo, 0, 0, Tga},
+    TRoundTrip{"vst", TKind::Photo, 0, 0, Tga},
+    TRoundTrip{"pix", TKind::Photo, 0, 0, Tga},
+    TRoundTrip{"psd", TKind::Alpha, 0, 0, Psd}));
+
+// Rows that can only be written are read back by ghostscript, at the picture's 96 dots an inch.
+class WriteOnlyRowTest : public PictureFiles, public testing::WithParamInterface<TRoundTrip> {};
+
+TEST_P(WriteOnlyRowTest, GhostscriptShowsThePicture)
+{
+    if (Ghostscript().isEmpty())
+        GTEST_SKIP() << "ghostscript (gs) is not installed";
+    const TRoundTrip &c = GetParam();
+    QImage picture = MakePicture(c.kind, 48, 32);
+    picture.setDotsPerMeterX(3780);
+    picture.setDotsPerMeterY(3780);
+    const QString path = Save(picture, QStringLiteral("picture.") + c.extension);
+    EXPECT_EQ(FindPictureFormat(QString::fromLatin1(c.extension))->format, c.format);
+    const bool encapsulated = QByteArray(c.extension) == "eps";
+    const QImage rendered = RenderWithGhostscript(ReadFileBytes(path), encapsulated, c.format == Pdf ? 96 : 72);
+    ASSERT_EQ(rendered.size(), picture.size());
+    EXPECT_LE(MaxChannelDifference(rendered, picture), c.maxDifference);
+    EXPECT_LE(MeanChannelDifference(rendered, picture), c.maxMeanDifference);
+    EXPECT_THROW(LoadPicture(path), EPictureError);
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteOnly, WriteOnlyRowTest, testing::Values(
+    TRoundTrip{"ps", TKind::Photo, 0, 0, PostScript},
+    TRoundTrip{"eps", TKind::Photo, 0, 0, PostScript},
+    // Qt's PDF writer may store the picture as a JPEG.
+    TRoundTrip{"pdf", TKind::Photo, 255, 4.0, Pdf}));
 
 // Error diffusion trades each pixel's exactness for the right colour over a small area, so the
 // reduced photo is compared with the original as both look from a little further away.
@@ -321,7 +359,7 @@ TEST_F(PictureFiles, ProbeReadsSizeAndBitCount)
     } cases[] = {{"colour.jpg", 40, 30, 24}, {"grey.jpg", 20, 10, 8}, {"alpha.png", 12, 34, 32},
                  {"few.gif", 16, 8, 2}, {"photo.jp2", 33, 17, 24}};
     for (const auto &c : cases) {
-        const TPictureFileHeader header = ProbePicture(Path(c.name));
+        const TPictureHeader header = ProbePicture(Path(c.name));
         EXPECT_EQ(header.width, c.width) << c.name;
         EXPECT_EQ(header.height, c.height) << c.name;
         EXPECT_EQ(header.bitCount, c.bitCount) << c.name;
@@ -331,7 +369,7 @@ TEST_F(PictureFiles, ProbeReadsSizeAndBitCount)
 TEST_F(PictureFiles, ReducedJpegUsesDctScaling)
 {
     const QString path = Save(MakePhotoLike(1600, 1200), "big.jpg");
-    TPictureFileHeader header;
+    TPictureHeader header;
     const QImage reduced = LoadPictureReduced(path, QSize(128, 128), &header);
     EXPECT_EQ(reduced.size(), QSize(200, 150));
     EXPECT_EQ(header.width, 1600);

@@ -1,6 +1,10 @@
 #include "CodecTestSupport.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 
 TBytes &TBytes::U8(unsigned value)
 {
@@ -127,4 +131,29 @@ testing::AssertionResult SamePicture(const QImage &expected, const QImage &actua
                     << "pixel (" << x << ", " << y << ") is " << std::hex << actual.pixel(x, y)
                     << ", expected " << expected.pixel(x, y);
     return testing::AssertionSuccess();
+}
+
+QString Ghostscript()
+{
+    return QStandardPaths::findExecutable("gs");
+}
+
+QImage RenderWithGhostscript(const QByteArray &document, bool encapsulated, int dotsPerInch)
+{
+    QTemporaryDir folder;
+    const QString input = folder.filePath("document");
+    const QString output = folder.filePath("rendered.png");
+    QFile file(input);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
+    file.close();
+    QStringList arguments = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m",
+                             "-r" + QString::number(dotsPerInch), "-sOutputFile=" + output, input};
+    if (encapsulated)
+        arguments.prepend("-dEPSCrop");
+    QProcess gs;
+    gs.start(Ghostscript(), arguments);
+    EXPECT_TRUE(gs.waitForFinished(60000));
+    EXPECT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().constData();
+    EXPECT_EQ(gs.readAllStandardOutput(), QByteArray());
+    return QImage(output).convertToFormat(QImage::Format_RGB32);
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include <string>
 
@@ -78,6 +79,12 @@ QImage GradientPicture(int width, int height, bool alpha);
 QImage FewColourPicture(int width, int height);
 // A picture of the given format filled with `pixels`, row by row.
 QImage PictureOf(int width, int height, const std::vector<QRgb> &pixels, bool alpha);
+
+// The path of ghostscript (gs), empty when it is not installed.
+QString Ghostscript();
+// Renders the first page of a PostScript, EPS (cropped to its bounding box) or PDF document
+// with ghostscript, as Format_RGB32; at 72 dots an inch a point is a pixel.
+QImage RenderWithGhostscript(const QByteArray &document, bool encapsulated, int dotsPerInch = 72);
 
 // Equal formats, sizes and pixels; on failure names the first pixel that differs.
 testing::AssertionResult SamePicture(const QImage &expected, const QImage &actual);

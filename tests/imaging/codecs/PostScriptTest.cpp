@@ -4,10 +4,6 @@
 #include "codecs/Codecs.h"
 #include "PictureError.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
 #include <gmock/gmock.h>
 
 namespace {
@@ -76,38 +72,12 @@ TEST_P(PostScriptTest, IsCleanSevenBitText)
     EXPECT_GT(shieldedLines, 0);
 }
 
-QString Ghostscript()
-{
-    return QStandardPaths::findExecutable("gs");
-}
-
-// Renders at 72 dots an inch, one dot a pixel.
-QImage Render(const QByteArray &document, bool encapsulated)
-{
-    QTemporaryDir folder;
-    const QString input = folder.filePath("picture.ps");
-    const QString output = folder.filePath("rendered.png");
-    QFile file(input);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
-    file.close();
-    QStringList arguments = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=png16m", "-r72",
-                             "-sOutputFile=" + output, input};
-    if (encapsulated)
-        arguments.prepend("-dEPSCrop");
-    QProcess gs;
-    gs.start(Ghostscript(), arguments);
-    EXPECT_TRUE(gs.waitForFinished(60000));
-    EXPECT_EQ(gs.exitCode(), 0) << gs.readAllStandardError().constData();
-    EXPECT_EQ(gs.readAllStandardOutput(), QByteArray());
-    return QImage(output).convertToFormat(QImage::Format_RGB32);
-}
-
 TEST_P(PostScriptTest, GhostscriptRendersThePicture)
 {
     if (Ghostscript().isEmpty())
         GTEST_SKIP() << "ghostscript (gs) is not installed";
     const QImage picture = BandedPicture(301, 23);
-    EXPECT_TRUE(SamePicture(picture, Render(EncodePostScript(picture, Encapsulated()), Encapsulated())));
+    EXPECT_TRUE(SamePicture(picture, RenderWithGhostscript(EncodePostScript(picture, Encapsulated()), Encapsulated())));
 }
 
 // A transparent, an opaque and a half-transparent pixel, as on paper.
@@ -117,7 +87,7 @@ TEST_P(PostScriptTest, GhostscriptRendersAlphaOnWhite)
         GTEST_SKIP() << "ghostscript (gs) is not installed";
     const QImage picture = PictureOf(3, 1, {qRgba(10, 20, 30, 0), qRgba(10, 20, 30, 255), qRgba(255, 0, 0, 128)}, true);
     const QImage expected = PictureOf(3, 1, {qRgb(255, 255, 255), qRgb(10, 20, 30), qRgb(255, 127, 127)}, false);
-    EXPECT_TRUE(SamePicture(expected, Render(EncodePostScript(picture, Encapsulated()), Encapsulated())));
+    EXPECT_TRUE(SamePicture(expected, RenderWithGhostscript(EncodePostScript(picture, Encapsulated()), Encapsulated())));
 }
 
 TEST_P(PostScriptTest, RefusesAnEmptyPicture)
