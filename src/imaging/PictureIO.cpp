@@ -199,13 +199,16 @@ QImage Normalized(const QImage &picture)
     return normalized;
 }
 
-const TPictureFormat &ReadableFormatOf(const QString &fileName)
+// The row of the file's extension, which must be able to read or write as asked.
+const TPictureFormat &FormatOf(const QString &fileName, bool writing)
 {
     const QString extension = PictureFileExtension(fileName);
     const TPictureFormat *format = FindPictureFormat(extension);
     if (!format)
         throw EPictureError("the extension \"." + extension.toStdString() + "\" is not a picture format");
-    if (!format->canRead)
+    if (writing && !format->canWrite)
+        CannotWrite(*format);
+    if (!writing && !format->canRead)
         CannotRead(*format);
     return *format;
 }
@@ -294,7 +297,7 @@ void WriteFileSafely(const QString &fileName, Write write)
 TLoadedPicture LoadPicture(const QString &fileName)
 {
     return ReadingFile(fileName, [&] {
-        const TPictureFormat &format = ReadableFormatOf(fileName);
+        const TPictureFormat &format = FormatOf(fileName, false);
         const QByteArray data = ReadWholeFile(fileName);
         TLoadedPicture loaded;
         TPictureParams &params = loaded.params;
@@ -317,7 +320,7 @@ TLoadedPicture LoadPicture(const QString &fileName)
 TPictureHeader ProbePicture(const QString &fileName)
 {
     return ReadingFile(fileName, [&] {
-        const TPictureFormat &format = ReadableFormatOf(fileName);
+        const TPictureFormat &format = FormatOf(fileName, false);
         return ReadHeader(format, ReadWholeFile(fileName));
     });
 }
@@ -325,7 +328,7 @@ TPictureHeader ProbePicture(const QString &fileName)
 QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureHeader *header)
 {
     return ReadingFile(fileName, [&] {
-        const TPictureFormat &format = ReadableFormatOf(fileName);
+        const TPictureFormat &format = FormatOf(fileName, false);
         const QByteArray data = ReadWholeFile(fileName);
         const TPictureHeader fileHeader = ReadHeader(format, data);
         if (header)
@@ -359,25 +362,21 @@ bool CanSavePicture(const QString &fileName)
 void SavePicture(const QImage &picture, const QString &fileName, const TPictureParams &params)
 {
     try {
+        const TPictureFormat &format = FormatOf(fileName, true);
         const QString extension = PictureFileExtension(fileName);
-        const TPictureFormat *format = FindPictureFormat(extension);
-        if (!format)
-            throw EPictureError("the extension \"." + extension.toStdString() + "\" is not a picture format");
-        if (!format->canWrite)
-            CannotWrite(*format);
         if (picture.isNull())
             throw EPictureError("there is no picture");
         // Formats that carry metadata are encoded in memory, where Exiv2 adds it; the others
         // stream straight into the file.
         WriteFileSafely(fileName, [&](QIODevice &file) {
-            if (!CarriesMetadata(format->format)) {
-                Encode(*format, extension, picture, params, file);
+            if (!CarriesMetadata(format.format)) {
+                Encode(format, extension, picture, params, file);
                 return;
             }
             QByteArray encoded;
             QBuffer buffer(&encoded);
             buffer.open(QIODevice::WriteOnly);
-            Encode(*format, extension, picture, params, buffer);
+            Encode(format, extension, picture, params, buffer);
             WriteAll(file, params.metadata ? WritePictureMetadata(encoded, *params.metadata, picture.size(),
                                                                   params.orientation != 1)
                                            : encoded);

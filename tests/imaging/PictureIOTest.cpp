@@ -302,17 +302,11 @@ QImage StoredForOrientation(int orientation)
 
 QByteArray WithOrientationTag(const QByteArray &jpeg, int orientation)
 {
-    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
-                                           static_cast<long>(jpeg.size()));
-    image->readMetadata();
-    Exiv2::ExifData exif;
-    exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
-    image->setExifData(exif);
-    image->writeMetadata();
-    Exiv2::BasicIo &io = image->io();
-    io.open();
-    const Exiv2::DataBuf bytes = io.read(static_cast<long>(io.size()));
-    return QByteArray(reinterpret_cast<const char *>(bytes.pData_), bytes.size_);
+    return WithMetadataEdit(jpeg, [&](Exiv2::Image &image) {
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
+        image.setExifData(exif);
+    });
 }
 
 class OrientationTest : public PictureFiles, public testing::WithParamInterface<int> {};
@@ -381,19 +375,13 @@ TEST_F(PictureFiles, ReducedJpegUsesDctScaling)
 
 QByteArray WithExifThumbnail(const QByteArray &jpeg, const QByteArray &thumbnail)
 {
-    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(jpeg.constData()),
-                                           static_cast<long>(jpeg.size()));
-    image->readMetadata();
-    Exiv2::ExifData exif;
-    exif["Exif.Image.Make"] = "Test";
-    Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte *>(thumbnail.constData()),
-                                            static_cast<long>(thumbnail.size()));
-    image->setExifData(exif);
-    image->writeMetadata();
-    Exiv2::BasicIo &io = image->io();
-    io.open();
-    const Exiv2::DataBuf bytes = io.read(static_cast<long>(io.size()));
-    return QByteArray(reinterpret_cast<const char *>(bytes.pData_), bytes.size_);
+    return WithMetadataEdit(jpeg, [&](Exiv2::Image &image) {
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Test";
+        Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte *>(thumbnail.constData()),
+                                                static_cast<long>(thumbnail.size()));
+        image.setExifData(exif);
+    });
 }
 
 TEST_F(PictureFiles, ReducedJpegUsesALargeEnoughExifThumbnail)

@@ -25,11 +25,8 @@ const QByteArray &SrgbProfile()
 
 // A camera's photo: stored turned (orientation 6), with camera, date, GPS position, an IPTC
 // caption, an XMP rating and an ICC profile.
-QByteArray WithCameraMetadata(const QByteArray &file)
+void AddCameraMetadata(Exiv2::Image &image)
 {
-    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(file.constData()),
-                                           static_cast<long>(file.size()));
-    image->readMetadata();
     Exiv2::ExifData exif;
     exif["Exif.Image.Make"] = "Glimmora Optics";
     exif["Exif.Image.Model"] = "GX-1";
@@ -41,21 +38,25 @@ QByteArray WithCameraMetadata(const QByteArray &file)
     exif["Exif.GPSInfo.GPSLatitude"] = "52/1 30/1 1234/100";
     exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
     exif["Exif.GPSInfo.GPSLongitude"] = "13/1 24/1 0/1";
-    image->setExifData(exif);
+    image.setExifData(exif);
     Exiv2::IptcData iptc;
     iptc["Iptc.Application2.Caption"] = "Harbour at noon";
-    image->setIptcData(iptc);
+    image.setIptcData(iptc);
     Exiv2::XmpData xmp;
     xmp["Xmp.xmp.Rating"] = "4";
     xmp["Xmp.tiff.Orientation"] = "6";
-    image->setXmpData(xmp);
+    image.setXmpData(xmp);
     Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte *>(SrgbProfile().constData()),
                            static_cast<long>(SrgbProfile().size()));
-    image->setIccProfile(profile);
-    image->writeMetadata();
-    Exiv2::BasicIo &io = image->io();
-    io.open();
-    return ToBytes(io.read(static_cast<long>(io.size())));
+    image.setIccProfile(profile);
+}
+
+// Writes a 64 x 48 camera photo of the path's format and loads it.
+TLoadedPicture LoadCameraPhoto(const QString &path)
+{
+    SavePicture(MakePhotoLike(64, 48), path, {});
+    WriteFileBytes(path, WithMetadataEdit(ReadFileBytes(path), AddCameraMetadata));
+    return LoadPicture(path);
 }
 
 struct TFileMetadata {
@@ -99,11 +100,7 @@ protected:
 
 TEST_P(MetadataTest, SaveKeepsCameraDateGpsAndProfileUpright)
 {
-    const QString source = folder_.filePath(QStringLiteral("camera.") + GetParam().source);
-    SavePicture(MakePhotoLike(64, 48), source, {});
-    WriteFileBytes(source, WithCameraMetadata(ReadFileBytes(source)));
-
-    const TLoadedPicture loaded = LoadPicture(source);
+    const TLoadedPicture loaded = LoadCameraPhoto(folder_.filePath(QStringLiteral("camera.") + GetParam().source));
     const bool turned = GetParam().turned;
     EXPECT_EQ(loaded.params.orientation, turned ? 6 : 1);
     ASSERT_EQ(loaded.picture.size(), turned ? QSize(48, 64) : QSize(64, 48));
@@ -152,10 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, MetadataTest, testing::Values(
 TEST(Metadata, TiffLayoutTagsDoNotFollowIntoAJpeg)
 {
     QTemporaryDir folder;
-    const QString source = folder.filePath("scan.tif");
-    SavePicture(MakePhotoLike(64, 48), source, {});
-    WriteFileBytes(source, WithCameraMetadata(ReadFileBytes(source)));
-    const TLoadedPicture loaded = LoadPicture(source);
+    const TLoadedPicture loaded = LoadCameraPhoto(folder.filePath("scan.tif"));
     const QString target = folder.filePath("scan.jpg");
     SavePicture(loaded.picture, target, loaded.params);
     const TFileMetadata saved = ReadMetadata(target);
@@ -167,10 +161,7 @@ TEST(Metadata, TiffLayoutTagsDoNotFollowIntoAJpeg)
 TEST(Metadata, FormatsWithoutMetadataStillSave)
 {
     QTemporaryDir folder;
-    const QString source = folder.filePath("camera.jpg");
-    SavePicture(MakePhotoLike(64, 48), source, {});
-    WriteFileBytes(source, WithCameraMetadata(ReadFileBytes(source)));
-    const TLoadedPicture loaded = LoadPicture(source);
+    const TLoadedPicture loaded = LoadCameraPhoto(folder.filePath("camera.jpg"));
     const QString target = folder.filePath("camera.bmp");
     SavePicture(loaded.picture, target, loaded.params);
     EXPECT_EQ(LoadPicture(target).picture.size(), QSize(48, 64));

@@ -71,21 +71,33 @@ QImage MakeWithAlpha(int width, int height)
     return picture;
 }
 
+namespace {
+
+// Visits the pixel pairs of two pictures of one size, passing over pixels transparent in both.
+template <typename Visit>
+void ForEachPixelPair(const QImage &a, const QImage &b, Visit visit)
+{
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAlpha(p) != 0 || qAlpha(q) != 0)
+                visit(p, q);
+        }
+    }
+}
+
+} // namespace
+
 int MaxChannelDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return 256;
     int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (qAlpha(p) == 0 && qAlpha(q) == 0)
-                continue;
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
+    ForEachPixelPair(a, b, [&](QRgb p, QRgb q) {
+        worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    });
     return worst;
 }
 
@@ -94,16 +106,23 @@ double MeanChannelDifference(const QImage &a, const QImage &b)
     if (a.size() != b.size() || a.isNull())
         return 256;
     double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (qAlpha(p) == 0 && qAlpha(q) == 0)
-                continue;
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
+    ForEachPixelPair(a, b, [&](QRgb p, QRgb q) {
+        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    });
     return sum / (3.0 * a.width() * a.height());
+}
+
+QByteArray WithMetadataEdit(const QByteArray &file, const std::function<void(Exiv2::Image &)> &edit)
+{
+    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(file.constData()),
+                                           static_cast<long>(file.size()));
+    image->readMetadata();
+    edit(*image);
+    image->writeMetadata();
+    Exiv2::BasicIo &io = image->io();
+    io.open();
+    const Exiv2::DataBuf bytes = io.read(static_cast<long>(io.size()));
+    return QByteArray(reinterpret_cast<const char *>(bytes.pData_), bytes.size_);
 }
 
 QByteArray ReadFileBytes(const QString &fileName)

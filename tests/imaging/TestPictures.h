@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QString>
 
+#include <exiv2/exiv2.hpp>
+
+#include <functional>
+
 // Pictures and file helpers shared by the imaging tests.
 
 // Smooth gradients with a few sharp edges, like a small photo (Format_RGB32).
@@ -27,6 +31,9 @@ int MaxChannelDifference(const QImage &a, const QImage &b);
 
 // The mean absolute difference over the colour channels, transparent pixels as above.
 double MeanChannelDifference(const QImage &a, const QImage &b);
+
+// The file with its metadata changed by edit (through Exiv2).
+QByteArray WithMetadataEdit(const QByteArray &file, const std::function<void(Exiv2::Image &)> &edit);
 
 QByteArray ReadFileBytes(const QString &fileName);
 void WriteFileBytes(const QString &fileName, const QByteArray &bytes);
