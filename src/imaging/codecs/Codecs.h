@@ -38,8 +38,9 @@ QImage DecodeTga(QByteArrayView data);
 QByteArray EncodeTga(const QImage &picture);
 
 // Photoshop: the composite picture of 8- and 16-bit RGB and greyscale and 8-bit indexed
-// documents, raw or run-length coded; the channel after the colour channels is alpha.
-// Written as 8-bit RGB (with alpha when the picture has it), run-length coded.
+// documents, raw or run-length coded. The channel after the colours is alpha when the document
+// marks its composite as transparent, or when the file has no layers at all (as ours).
+// Written as 8-bit RGB (with alpha when the picture has it), run-length coded, without layers.
 TPictureHeader ReadPsdHeader(QByteArrayView data);
 QImage DecodePsd(QByteArrayView data);
 QByteArray EncodePsd(const QImage &picture);
