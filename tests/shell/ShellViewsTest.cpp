@@ -1,0 +1,131 @@
+#include "ShellNamespaceModel.h"
+#include "ShellTestSupport.h"
+#include "ShellViews.h"
+#include "TestFolder.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShellViewsTest : public testing::Test {
+protected:
+    ShellViewsTest()
+    {
+        Folder.AddFile("Trip/a.jpg");
+        Folder.AddFile("Trip/Day 1/b.jpg");
+    }
+
+    TItemIdList Item(const QString &relative) const { return TItemIdList::FileSystem(Folder.PathOf(relative)); }
+
+    TTestFolder Folder;
+    TShellNamespaceModel Model{QStringList{Folder.Path()}, IsTestPicture};
+};
+
+TEST_F(ShellViewsTest, TheTreeStartsWithMyComputerExpanded)
+{
+    TShellTree tree(Model);
+    EXPECT_TRUE(tree.isExpanded(Model.MyComputerIndex()));
+    EXPECT_FALSE(tree.FocusedItem());
+    EXPECT_EQ(tree.font().family(), "Tahoma");
+    EXPECT_EQ(tree.font().pointSize(), 8);
+    EXPECT_EQ(tree.sizeHintForRow(0), 17);
+}
+
+TEST_F(ShellViewsTest, SelectingAnItemExpandsDownToItAndFocusesIt)
+{
+    TShellTree tree(Model);
+    QSignalSpy focused(&tree, &TShellTree::ItemFocused);
+    ASSERT_TRUE(tree.SelectItem(Item("Trip/Day 1/b.jpg")));
+    EXPECT_EQ(tree.FocusedItem(), Item("Trip/Day 1/b.jpg"));
+    EXPECT_FALSE(tree.FocusedIsFolder());
+    EXPECT_TRUE(tree.isExpanded(Model.IndexOf(Item("Trip/Day 1"))));
+    EXPECT_EQ(focused.count(), 1);
+
+    tree.FocusParent();
+    EXPECT_EQ(tree.FocusedItem(), Item("Trip/Day 1"));
+    EXPECT_TRUE(tree.FocusedIsFolder());
+}
+
+TEST_F(ShellViewsTest, UpOnTheTopItemDoesNothing)
+{
+    TShellTree tree(Model);
+    ASSERT_TRUE(tree.SelectItem(TItemIdList::MyComputer()));
+    tree.FocusParent();
+    EXPECT_EQ(tree.FocusedItem(), TItemIdList::MyComputer());
+}
+
+TEST_F(ShellViewsTest, ARefusalKeepsTheTreesFocusedItem)
+{
+    TShellTree tree(Model);
+    ASSERT_TRUE(tree.SelectItem(Item("Trip")));
+    int asked = 0;
+    tree.CanChange = [&] {
+        ++asked;
+        return false;
+    };
+    QSignalSpy focused(&tree, &TShellTree::ItemFocused);
+    EXPECT_FALSE(tree.SelectItem(Item("Trip/a.jpg")));
+    tree.FocusParent();
+    EXPECT_EQ(tree.FocusedItem(), Item("Trip"));
+    EXPECT_EQ(tree.selectionModel()->selectedIndexes(), QModelIndexList{Model.IndexOf(Item("Trip"))});
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(focused.count(), 0);
+}
+
+TEST_F(ShellViewsTest, TheListStartsAtMyComputerAndShowsFolders)
+{
+    TShellList list(Model);
+    EXPECT_EQ(list.Root(), TItemIdList::MyComputer());
+    QSignalSpy changed(&list, &TShellList::RootChanged);
+    ASSERT_TRUE(list.SetRoot(Item("Trip")));
+    EXPECT_EQ(list.Root(), Item("Trip"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(list.SetRoot(Item("Trip/a.jpg")));
+    EXPECT_FALSE(list.SetRoot(Item("gone")));
+    EXPECT_EQ(list.Root(), Item("Trip"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ShellViewsTest, EnterOnAFolderOpensItUnlessRefused)
+{
+    TShellList list(Model);
+    ASSERT_TRUE(list.SetRoot(Item("Trip")));
+    WaitForFolder(Model, Folder.PathOf("Trip"), list.rootIndex());
+    const QModelIndex day = Model.IndexOf(Item("Trip/Day 1"));
+    list.setCurrentIndex(day);
+
+    bool allow = false;
+    list.CanOpenFolder = [&] { return allow; };
+    QTest::keyClick(list.viewport(), Qt::Key_Return);
+    EXPECT_EQ(list.Root(), Item("Trip"));
+    allow = true;
+    QTest::keyClick(list.viewport(), Qt::Key_Return);
+    EXPECT_EQ(list.Root(), Item("Trip/Day 1"));
+}
+
+TEST_F(ShellViewsTest, UpClimbsToMyComputerAndStopsThere)
+{
+    TShellList list(Model);
+    ASSERT_TRUE(list.SetRoot(Item("Trip")));
+    list.GoUp();
+    EXPECT_EQ(list.Root(), TItemIdList::FileSystem(Folder.Path()));
+    list.GoUp();
+    EXPECT_EQ(list.Root(), TItemIdList::MyComputer());
+    list.GoUp();
+    EXPECT_EQ(list.Root(), TItemIdList::MyComputer());
+}
+
+TEST_F(ShellViewsTest, FocusingAnItemOfTheListNamesIt)
+{
+    TShellList list(Model);
+    ASSERT_TRUE(list.SetRoot(Item("Trip")));
+    WaitForFolder(Model, Folder.PathOf("Trip"), list.rootIndex());
+    QSignalSpy focused(&list, &TShellList::ItemFocused);
+    list.setCurrentIndex(Model.IndexOf(Item("Trip/a.jpg")));
+    ASSERT_EQ(focused.count(), 1);
+    EXPECT_EQ(focused.first().first().value<TItemIdList>(), Item("Trip/a.jpg"));
+}
+
+} // namespace
