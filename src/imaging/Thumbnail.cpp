@@ -1,0 +1,97 @@
+#include "Thumbnail.h"
+
+#include "FreedesktopThumbnails.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Room for about 2,000 thumbnails of 128 x 128 pixels; costs are in KiB.
+constexpr int MemoryCacheKiB = 128 * 1024;
+
+std::optional<qint64> ModificationTime(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return std::nullopt;
+    return file.lastModified().toSecsSinceEpoch();
+}
+
+int CostOf(const TThumbnail &thumbnail)
+{
+    return static_cast<int>(thumbnail.image.sizeInBytes() / 1024) + 1;
+}
+
+// Fills in what a cached thumbnail of another program does not say, from the file's header.
+void CompleteDescription(TThumbnail &thumbnail, const QString &path, const TThumbnailSource &source)
+{
+    if (thumbnail.width > 0 && thumbnail.bitCount > 0)
+        return;
+    try {
+        const TThumbnail described = source.describe(path);
+        thumbnail.width = described.width;
+        thumbnail.height = described.height;
+        thumbnail.bitCount = described.bitCount;
+    } catch (const std::exception &) {
+        // The thumbnail is still good; its caption stays without the picture's size.
+    }
+}
+
+} // namespace
+
+TThumbnail MakeThumbnail(const QString &path, const TThumbnailSource &source)
+{
+    const std::optional<qint64> modified = ModificationTime(path);
+    if (!modified)
+        return {};
+    if (std::optional<TThumbnail> cached = ReadCachedThumbnail(path, *modified)) {
+        CompleteDescription(*cached, path, source);
+        return *cached;
+    }
+    try {
+        const TThumbnail made = source.make(path, {ThumbnailSize, ThumbnailSize});
+        if (made.Readable())
+            WriteCachedThumbnail(path, *modified, made);
+        return made;
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+TThumbnailCache::TThumbnailCache(TThumbnailSource source, QObject *parent)
+    : QObject(parent), FSource(std::make_shared<const TThumbnailSource>(std::move(source))), FMade(MemoryCacheKiB)
+{
+}
+
+TThumbnailCache::~TThumbnailCache()
+{
+    FWorkers.waitForDone();
+}
+
+const TThumbnail *TThumbnailCache::Find(const QString &path)
+{
+    return FMade.object(path);
+}
+
+void TThumbnailCache::Request(const QString &path)
+{
+    if (FPending.contains(path))
+        return;
+    FPending.insert(path);
+    QtConcurrent::run(&FWorkers, [source = FSource, path] { return MakeThumbnail(path, *source); })
+        .then(this, [this, path](const TThumbnail &thumbnail) { Store(path, thumbnail); });
+}
+
+void TThumbnailCache::Store(const QString &path, const TThumbnail &thumbnail)
+{
+    FPending.remove(path);
+    FMade.insert(path, new TThumbnail(thumbnail), CostOf(thumbnail));
+    emit ThumbnailReady(path);
+}
+
+void TThumbnailCache::Forget(const QString &path)
+{
+    FMade.remove(path);
+}
