@@ -1,17 +1,11 @@
 #pragma once
 
 #include "ShellNamespaceModel.h"
+#include "TestPictures.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-// The picture test of these tests: the shell only asks it; which names pass is the picture
-// table's business.
-inline bool IsTestPicture(QStringView name)
-{
-    return name.endsWith(u".jpg", Qt::CaseInsensitive) || name.endsWith(u".png", Qt::CaseInsensitive);
-}
 
 // Waits until the model's file-system thread has read the folder.
 inline void WaitForFolder(TShellNamespaceModel &model, const QString &path, const QModelIndex &folder)
