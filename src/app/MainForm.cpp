@@ -3,12 +3,19 @@
 #include "AboutBox.h"
 #include "Application.h"
 #include "GlimmoraConfig.h"
+#include "NavigationPane.h"
+#include "PathFunctions.h"
+#include "PictureFormats.h"
+#include "ShellNamespace.h"
 #include "ShellOpen.h"
 #include "Themes.h"
+#include "ThumbStrip.h"
+#include "Thumbnail.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFile>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -24,6 +31,9 @@ TMainForm::TMainForm(QWidget *parent)
     setFont(tahoma);
     setAttribute(Qt::WA_WindowPropagation); // the menus take the window's font too
 
+    Thumbnails = new TThumbnailCache(PictureFileThumbnails(), this);
+    Strip = new TThumbStrip(*Thumbnails, BrowserHooks, IsKnownPictureFile, this);
+    Navigation = new TNavigationPane(Actions, *Strip, BrowserHooks, IsKnownPictureFile, this);
     CreateMenuBar();
     CreateNavigationPane();
     CreateThumbnailPane();
@@ -113,10 +123,19 @@ void TMainForm::SelectColorScheme(QAction *item)
 
 void TMainForm::SetNavigationType(int style)
 {
-    NavigationType = style;
-    Actions.miListView->setChecked(style == 0);
-    Actions.miTreeView->setChecked(style == 1);
+    Navigation->SetNavigationType(style);
     pgNavigation->setCurrentWidget(style == 0 ? tsList : tsTree);
+}
+
+// Until the stored folder is read from the settings: My Pictures, else My Documents, else My
+// Computer; the Back list starts empty.
+void TMainForm::OpenStartFolder()
+{
+    std::optional<std::string> folder = GetSpecialFolder(SpecialFolderPictures);
+    if (!folder)
+        folder = GetSpecialFolder(SpecialFolderDocuments);
+    Navigation->OpenFolder(folder ? QFile::decodeName(folder->c_str()) : MyComputerCaption);
+    Navigation->History().ClearBack();
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -125,6 +144,7 @@ void TMainForm::showEvent(QShowEvent *event)
     if (Shown)
         return;
     Shown = true;
+    OpenStartFolder();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

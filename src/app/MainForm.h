@@ -3,6 +3,7 @@
 // The main window: the navigation pane on the left, the picture in the centre, the rating and
 // adjust pages on the right, the thumbnail strip at the bottom, the menus and toolbars.
 
+#include "BrowserHooks.h"
 #include "MainActions.h"
 
 #include <QMainWindow>
@@ -11,7 +12,10 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
+class TNavigationPane;
 class TSnapSplitter;
+class TThumbStrip;
+class TThumbnailCache;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -36,11 +40,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Browsing state shared with the navigation pane and the thumbnail strip.
-    int NavigationType = 0; // 0 folder list, 1 folder tree
-    QString CurrentFolder;  // the folder the thumbnail strip lists
-
     TMainActions Actions;
+    // What the navigation pane and the thumbnail strip ask of the frames.
+    TBrowserHooks BrowserHooks;
+    TThumbnailCache *Thumbnails;
+    TThumbStrip *Strip;
+    TNavigationPane *Navigation;
     bool Shown = false;
 
     QWidget *TBXDock1;
@@ -85,4 +90,5 @@ private:
     void ArrangePanes();
     void ConnectCommands();
     void BuildColorSchemeMenu();
+    void OpenStartFolder();
 };

@@ -2,6 +2,11 @@
 
 #include "MainForm.h"
 
+#include "NavigationPane.h"
+#include "ShellViews.h"
+#include "ThumbStrip.h"
+#include "ThumbView.h"
+
 #include "SnapSplitter.h"
 #include "Themes.h"
 
@@ -139,10 +144,13 @@ void TMainForm::CreateNavigationPane()
     TBXToolbar1 = DockedToolbar("TBXToolbar1", dock, Qt::ToolButtonIconOnly);
     FillNavigationToolbar(*TBXToolbar1, Actions);
     ShowCaption(TBXToolbar1, Actions.miBack);
+    for (QAction *history : {Actions.miBack, Actions.miForward})
+        if (auto *button = qobject_cast<QToolButton *>(TBXToolbar1->widgetForAction(history)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
 
     pgNavigation = PageControl("pgNavigation");
-    ShellTree = WhitePane("ShellTree");
-    ShellList = WhitePane("ShellList");
+    ShellTree = Navigation->ShellTree();
+    ShellList = Navigation->ShellList();
     tsTree = Page(pgNavigation, "tsTree", ShellTree);
     tsList = Page(pgNavigation, "tsList", ShellList);
 
@@ -163,7 +171,7 @@ void TMainForm::CreateThumbnailPane()
     FillAdjustToolbar(*AdjustToolbar, Actions);
     ShowCaption(AdjustToolbar, Actions.miSave);
     ShowCaption(AdjustToolbar, Actions.miSaveAs);
-    ThumbView = WhitePane("ThumbView");
+    ThumbView = Strip->ThumbView();
 
     Column(pnThumb, ThumbnailDock, ThumbView);
 }

@@ -29,13 +29,13 @@ TNavigationPane::TNavigationPane(const TMainActions &actions, TThumbStrip &strip
     , FShellModel(std::make_unique<TShellNamespaceModel>(std::move(isPicture)))
     , FShellTree(new TShellTree(*FShellModel, parent))
     , FShellList(new TShellList(*FShellModel, parent))
-    , FBackMenu(std::make_unique<QMenu>())
-    , FForwardMenu(std::make_unique<QMenu>())
+    , FBackMenu(new QMenu(parent))
+    , FForwardMenu(new QMenu(parent))
 {
     FShellTree->setObjectName(QStringLiteral("ShellTree"));
     FShellList->setObjectName(QStringLiteral("ShellList"));
-    FActions.miBack->setMenu(FBackMenu.get());
-    FActions.miForward->setMenu(FForwardMenu.get());
+    FActions.miBack->setMenu(FBackMenu);
+    FActions.miForward->setMenu(FForwardMenu);
     FStrip.AddBackEntry = [this](const QString &folder) { FHistory.AddBackEntry(folder); };
     ConnectControls(hooks);
 }
@@ -45,9 +45,6 @@ TNavigationPane::~TNavigationPane()
 {
     FShellTree->CanChange = [] { return true; };
     FShellList->CanOpenFolder = [] { return true; };
-    FStrip.AddBackEntry = [](const QString &) {};
-    FActions.miBack->setMenu(nullptr);
-    FActions.miForward->setMenu(nullptr);
 }
 
 void TNavigationPane::ConnectControls(const TBrowserHooks &hooks)

@@ -23,7 +23,8 @@ struct TMainActions;
 class TNavigationPane : public QObject, public IFolderNavigator {
     Q_OBJECT
 public:
-    // The tree and the list are made children of parent, which also owns the pane.
+    // The tree, the list and the history menus are made children of parent, which also owns the
+    // pane. The window's parts may go before the pane: its destructor touches only the controls.
     TNavigationPane(const TMainActions &actions, TThumbStrip &strip, const TBrowserHooks &hooks, TPictureTest isPicture,
                     QWidget *parent);
     ~TNavigationPane() override;
@@ -56,8 +57,8 @@ private:
     TShellTree *FShellTree;
     TShellList *FShellList;
     TFolderHistory FHistory{*this};
-    std::unique_ptr<QMenu> FBackMenu;
-    std::unique_ptr<QMenu> FForwardMenu;
+    QMenu *FBackMenu;
+    QMenu *FForwardMenu;
     int FNavigationType = 0;
     bool FOpening = false; // OpenFolder lists the folder itself, not the controls' events
 

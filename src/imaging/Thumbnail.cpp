@@ -1,6 +1,7 @@
 #include "Thumbnail.h"
 
 #include "FreedesktopThumbnails.h"
+#include "PictureIO.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -40,6 +41,19 @@ void CompleteDescription(TThumbnail &thumbnail, const QString &path, const TThum
 }
 
 } // namespace
+
+TThumbnailSource PictureFileThumbnails()
+{
+    return {[](const QString &path, QSize box) {
+                TPictureHeader header;
+                QImage image = LoadThumbnail(path, box, &header);
+                return TThumbnail{std::move(image), header.width, header.height, header.bitCount};
+            },
+            [](const QString &path) {
+                const TPictureHeader header = ProbePicture(path);
+                return TThumbnail{{}, header.width, header.height, header.bitCount};
+            }};
+}
 
 TThumbnail MakeThumbnail(const QString &path, const TThumbnailSource &source)
 {

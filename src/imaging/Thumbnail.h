@@ -35,6 +35,9 @@ struct TThumbnailSource {
     std::function<TThumbnail(const QString &path)> describe;
 };
 
+// Thumbnails of the picture files the format table reads: reduced decoding, header probe.
+TThumbnailSource PictureFileThumbnails();
+
 // The thumbnail of a file, from the shared cache or made and stored there. A file that cannot
 // be read gives a thumbnail without image. Safe on any thread.
 TThumbnail MakeThumbnail(const QString &path, const TThumbnailSource &source);
