@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+
+// The colour adjustments, each in place on a picture in Format_RGB32 or Format_ARGB32 (alpha is
+// kept as it is). Large pictures are worked on by all cores.
+
+// Adds value (-255..255) to red, green and blue, clamped to 0..255.
+void AdjustBrightness(QImage &picture, int value);
+
+// Spreads (value > 0) or pulls together (value < 0, -100..100) each channel around its mean
+// over the picture; -100 flattens every channel to its mean.
+void AdjustContrast(QImage &picture, int value);
+
+// Shifts hue by hue degrees (-180..180) and saturation and lightness by saturation and light
+// percent (-100..100 each) in the hue-saturation-lightness model.
+void AdjustHSL(QImage &picture, int hue, int saturation, int light);
+
+// The per-channel means AdjustContrast works around: each row's sum divided by the width, the
+// sum of those divided by the height, truncating at each step.
+struct TChannelMeans {
+    int red;
+    int green;
+    int blue;
+    bool operator==(const TChannelMeans &) const = default;
+};
+TChannelMeans ChannelMeans(const QImage &picture);
+
+// The fixed-point factor (65536 = 1) by which AdjustContrast multiplies the distance from the
+// mean.
+int ContrastFactor(int value);
