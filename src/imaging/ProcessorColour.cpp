@@ -21,12 +21,29 @@ inline uint32_t WithColour(uint32_t pixel, int red, int green, int blue)
     return (pixel & AlphaMask) | uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue);
 }
 
+// Adds the bytes of add to those of pixel, each stopping at 255, with plain 32-bit operations
+// (so the loop vectorises as it stands): the low seven bits of each byte are added apart, and
+// the carries out of the top bits are turned into all-ones bytes.
+inline uint32_t AddSaturated(uint32_t pixel, uint32_t add)
+{
+    constexpr uint32_t Low7 = 0x7F7F7F7Fu, High = 0x80808080u;
+    const uint32_t low = (pixel & Low7) + (add & Low7);
+    const uint32_t carries = ((pixel & add) | ((pixel | add) & low)) & High;
+    const uint32_t sum = low ^ ((pixel ^ add) & High);
+    return sum | ((carries >> 7) * 0xFFu);
+}
+
+__attribute__((target_clones("avx2", "default")))
 void BrightenRow(uint32_t *row, int width, int value)
 {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t pixel = row[x];
-        row[x] = WithColour(pixel, Clamp255(Red(pixel) + value), Clamp255(Green(pixel) + value),
-                            Clamp255(Blue(pixel) + value));
+    const uint32_t step = uint32_t(std::abs(value));
+    const uint32_t add = step << 16 | step << 8 | step; // nothing for alpha
+    if (value >= 0) {
+        for (int x = 0; x < width; ++x)
+            row[x] = AddSaturated(row[x], add);
+    } else { // taking away is adding to the complement
+        for (int x = 0; x < width; ++x)
+            row[x] = ~AddSaturated(~row[x], add);
     }
 }
 
@@ -36,6 +53,7 @@ inline int Spread(int component, int mean, int factor)
     return Clamp255(mean + (component - mean) * factor / 65536);
 }
 
+__attribute__((target_clones("avx2", "default")))
 void SpreadRow(uint32_t *row, int width, const TChannelMeans &means, int factor)
 {
     for (int x = 0; x < width; ++x) {
@@ -47,6 +65,7 @@ void SpreadRow(uint32_t *row, int width, const TChannelMeans &means, int factor)
 }
 
 // Sums of one row's channels; a row of 16384 white pixels still fits 32 bits many times over.
+__attribute__((target_clones("avx2", "default")))
 TChannelMeans RowMeans(const uint32_t *row, int width)
 {
     uint32_t red = 0, green = 0, blue = 0;
@@ -58,14 +77,14 @@ TChannelMeans RowMeans(const uint32_t *row, int width)
     return {int(red / uint32_t(width)), int(green / uint32_t(width)), int(blue / uint32_t(width))};
 }
 
-// The hue, saturation and lightness shifts as fractions: hue in turns, the others of 1.
+// The shifts of hue (in turns), saturation (a fraction of 1) and lightness (in component units).
 struct THSLShift {
     float hue;
     float saturation;
     float light;
 };
 
-inline float Clamp01(float value) { return value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value; }
+inline float Clamp(float value, float high) { return value < 0.0f ? 0.0f : value > high ? high : value; }
 
 inline float WrapOnce(float t) { return t < 0.0f ? t + 1.0f : t > 1.0f ? t - 1.0f : t; }
 
@@ -79,39 +98,38 @@ inline float HueToComponent(float p, float q, float t)
     return 6.0f * t < 1.0f ? rising : middle;
 }
 
-inline int ToByte(float component) { return Clamp255(int(component * 255.0f + 0.5f)); }
+inline int ToByte(float component) { return Clamp255(int(component + 0.5f)); }
 
-// Written without branches (every case computed, then chosen) so that the loop vectorises;
-// divisions by zero in the unused cases are harmless under -fno-trapping-math.
+// The hue-saturation-lightness round trip, with lightness and the components kept in 0..255
+// rather than 0..1 (the model scales with them), which spares all but two divisions. Written
+// without branches (every case computed, then chosen) so that the loop vectorises; a division
+// by zero in a case not chosen is harmless under -fno-trapping-math.
 inline uint32_t ShiftHSL(uint32_t pixel, const THSLShift &shift)
 {
-    const float r = float(Red(pixel)) / 255.0f;
-    const float g = float(Green(pixel)) / 255.0f;
-    const float b = float(Blue(pixel)) / 255.0f;
+    const float r = float(Red(pixel));
+    const float g = float(Green(pixel));
+    const float b = float(Blue(pixel));
     const float high = std::max(r, std::max(g, b));
     const float low = std::min(r, std::min(g, b));
     const float range = high - low;
+    const float total = high + low;
     const bool grey = range == 0.0f;
 
-    float light = (high + low) / 2.0f;
-    const float saturationDark = range / (high + low);
-    const float saturationBright = range / (2.0f - high - low);
-    float saturation = light < 0.5f ? saturationDark : saturationBright;
-    const float hueNearRed = (g - b) / range;
-    const float hueNearGreen = 2.0f + (b - r) / range;
-    const float hueNearBlue = 4.0f + (r - g) / range;
-    const float hueNotRed = g == high ? hueNearGreen : hueNearBlue;
-    float hue = r == high ? hueNearRed : hueNotRed;
-    hue /= 6.0f;
+    float light = total / 2.0f;
+    float saturation = range / (light < 127.5f ? total : 510.0f - total);
+    // In sixths of a turn: (g - b) / range from red, 2 + (b - r) / range from green, 4 + ... from blue.
+    const float offset = r == high ? 0.0f : g == high ? 2.0f : 4.0f;
+    const float difference = r == high ? g - b : g == high ? b - r : r - g;
+    float hue = (offset * range + difference) / (6.0f * range);
     hue = hue < 0.0f ? hue + 1.0f : hue;
     hue = grey ? 0.0f : hue;
     saturation = grey ? 0.0f : saturation;
 
     hue = WrapOnce(hue + shift.hue);
-    saturation = Clamp01(saturation + shift.saturation);
-    light = Clamp01(light + shift.light);
+    saturation = Clamp(saturation + shift.saturation, 1.0f);
+    light = Clamp(light + shift.light, 255.0f);
 
-    const float q = light <= 0.5f ? light * (1.0f + saturation) : light + saturation - light * saturation;
+    const float q = light <= 127.5f ? light * (1.0f + saturation) : light + 255.0f * saturation - light * saturation;
     const float p = 2.0f * light - q;
     const bool flat = saturation == 0.0f;
     const float red = flat ? light : HueToComponent(p, q, hue + 1.0f / 3.0f);
@@ -180,6 +198,6 @@ void AdjustContrast(QImage &picture, int value)
 
 void AdjustHSL(QImage &picture, int hue, int saturation, int light)
 {
-    const THSLShift shift{float(hue) / 360.0f, float(saturation) / 100.0f, float(light) / 100.0f};
+    const THSLShift shift{float(hue) / 360.0f, float(saturation) / 100.0f, float(light) * 255.0f / 100.0f};
     ForEachRow(picture, [&](uint32_t *row, int width) { ShiftHSLRow(row, width, shift); });
 }

@@ -17,7 +17,7 @@ int NormalisedDegrees(int degrees)
 
 // The square block of pixels that one pass of a quarter turn reads and writes, so that both the
 // source rows and the target rows it touches stay in the cache.
-constexpr int TurnTile = 64;
+constexpr int TurnTile = 8;
 
 // target(x, y) = source(sourceX(x, y), sourceY(x, y)) for every pixel of target, tile by tile.
 template <typename SourceOf>
