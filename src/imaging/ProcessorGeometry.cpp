@@ -15,9 +15,10 @@ int NormalisedDegrees(int degrees)
     return (degrees % 360 + 360) % 360;
 }
 
-// The square block of pixels that one pass of a quarter turn reads and writes, so that both the
-// source rows and the target rows it touches stay in the cache.
-constexpr int TurnTile = 8;
+// The square block of pixels that one pass of a quarter turn reads and writes: sixteen rows of
+// one cache line each, on both sides, so that the lines and the address translations it needs
+// stay at hand.
+constexpr int TurnTile = 16;
 
 // target(x, y) = source(sourceX(x, y), sourceY(x, y)) for every pixel of target, tile by tile.
 template <typename SourceOf>
@@ -145,6 +146,8 @@ inline uint32_t Sample(const TConstPixelRows &source, qint64 fixedX, qint64 fixe
     return Blend(Blend(topLeft, topRight, weightX), Blend(bottomLeft, bottomRight, weightX), weightY);
 }
 
+constexpr int RotateTile = 32;
+
 double Radians(int degrees)
 {
     return degrees * std::numbers::pi / 180.0;
@@ -159,12 +162,20 @@ void TurnByAngle(const QImage &source, int degrees, QImage &target)
                              source.height() / 2.0, canvas.width() / 2.0, canvas.height() / 2.0};
     const TConstPixelRows from = PixelRows(source);
     const TPixelRows to = PixelRows(target);
+    // Target rows are made in square tiles: a whole row would read a little from thousands of
+    // source rows, each on its own memory page.
     ForEachRowBand(to.height, to.width, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const TSourceWalk walk = WalkOfRow(rotation, y);
-            uint32_t *out = to.Row(y);
-            for (int x = 0; x < to.width; ++x)
-                out[x] = Sample(from, walk.x + x * walk.stepX, walk.y + x * walk.stepY);
+        for (int top = first; top < end; top += RotateTile) {
+            const int bottom = std::min(top + RotateTile, end);
+            for (int left = 0; left < to.width; left += RotateTile) {
+                const int right = std::min(left + RotateTile, to.width);
+                for (int y = top; y < bottom; ++y) {
+                    const TSourceWalk walk = WalkOfRow(rotation, y);
+                    uint32_t *out = to.Row(y);
+                    for (int x = left; x < right; ++x)
+                        out[x] = Sample(from, walk.x + x * walk.stepX, walk.y + x * walk.stepY);
+                }
+            }
         }
     });
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -82,30 +83,76 @@ TFilterTaps FilterTaps(int sourceSize, int targetSize, TResampleFilter filter)
     return result;
 }
 
+// Source rows as floats, each converted once and kept while the target rows that need it are
+// made. The rows one target row needs are taps consecutive ones, and their first only moves
+// down, so a ring of taps rows holds them all.
+class TFloatRows {
+public:
+    TFloatRows(const TConstPixelRows &source, int taps)
+        : source(source), taps(taps), channels(size_t(source.width) * 4),
+          storage(channels * size_t(taps)), held(size_t(taps), -1)
+    {
+    }
+
+    const float *Row(int y)
+    {
+        const size_t slot = size_t(y % taps);
+        float *row = storage.data() + slot * channels;
+        if (held[slot] != y) {
+            const uint8_t *bytes = reinterpret_cast<const uint8_t *>(source.Row(y));
+            for (size_t i = 0; i < channels; ++i)
+                row[i] = float(bytes[i]);
+            held[slot] = y;
+        }
+        return row;
+    }
+
+private:
+    const TConstPixelRows &source;
+    const int taps;
+    const size_t channels;
+    std::vector<float> storage;
+    std::vector<int> held;
+};
+
 // Columns of one pass through the vertical filter handled at once, so that the sums stay in the
 // first-level cache while the source rows stream past.
 constexpr int ColumnChunk = 2048;
 
-// sums[i] = sum over taps of weight * rows[tap][i], for count channel bytes.
+// sums[i] = sum over taps of weight * rows[tap][i], for count channels. Four taps at a time, so
+// that the sums are read and written a quarter as often.
 __attribute__((target_clones("avx2", "default")))
-void FilterColumns(const uint8_t *const *rows, const float *weights, int taps, int count, float *sums)
+void FilterColumns(const float *const *rows, const float *weights, int taps, int count, float *sums)
 {
     for (int start = 0; start < count; start += ColumnChunk) {
         const int length = std::min(ColumnChunk, count - start);
         float *sum = sums + start;
-        const uint8_t *row = rows[0] + start;
-        const float firstWeight = weights[0];
-        for (int i = 0; i < length; ++i)
-            sum[i] = firstWeight * float(row[i]);
-        for (int tap = 1; tap < taps; ++tap) {
-            const float weight = weights[tap];
-            if (weight == 0.0f)
-                continue;
-            row = rows[tap] + start;
+        std::fill(sum, sum + length, 0.0f);
+        int tap = 0;
+        for (; tap + 4 <= taps; tap += 4) {
+            const float w0 = weights[tap], w1 = weights[tap + 1], w2 = weights[tap + 2], w3 = weights[tap + 3];
+            const float *r0 = rows[tap] + start, *r1 = rows[tap + 1] + start;
+            const float *r2 = rows[tap + 2] + start, *r3 = rows[tap + 3] + start;
             for (int i = 0; i < length; ++i)
-                sum[i] += weight * float(row[i]);
+                sum[i] += (w0 * r0[i] + w1 * r1[i]) + (w2 * r2[i] + w3 * r3[i]);
+        }
+        for (; tap < taps; ++tap) {
+            const float weight = weights[tap];
+            const float *row = rows[tap] + start;
+            for (int i = 0; i < length; ++i)
+                sum[i] += weight * row[i];
         }
     }
+}
+
+// The four channels of a pixel as one vector.
+typedef float TChannels __attribute__((vector_size(16)));
+
+inline TChannels LoadChannels(const float *from)
+{
+    TChannels channels;
+    std::memcpy(&channels, from, sizeof channels);
+    return channels;
 }
 
 inline uint8_t ToByte(float value)
@@ -114,18 +161,24 @@ inline uint8_t ToByte(float value)
     return uint8_t(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
 }
 
-// One target row from the vertically filtered channel sums of a source row.
+// One target row from the vertically filtered channel sums of a source row. Four running totals,
+// so that each addition need not wait for the one before.
+__attribute__((target_clones("avx2", "default")))
 void FilterRow(const float *sums, const TFilterTaps &columns, uint8_t *out, int width)
 {
     for (int x = 0; x < width; ++x) {
         const float *weights = columns.Weights(x);
         const float *pixel = sums + size_t(columns.first[size_t(x)]) * 4;
-        float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (int tap = 0; tap < columns.taps; ++tap)
-            for (int channel = 0; channel < 4; ++channel)
-                channels[channel] += weights[tap] * pixel[tap * 4 + channel];
+        TChannels totals[4] = {};
+        int tap = 0;
+        for (; tap + 4 <= columns.taps; tap += 4)
+            for (int lane = 0; lane < 4; ++lane)
+                totals[lane] += weights[tap + lane] * LoadChannels(pixel + (tap + lane) * 4);
+        for (; tap < columns.taps; ++tap)
+            totals[0] += weights[tap] * LoadChannels(pixel + tap * 4);
+        const TChannels total = (totals[0] + totals[1]) + (totals[2] + totals[3]);
         for (int channel = 0; channel < 4; ++channel)
-            out[x * 4 + channel] = ToByte(channels[channel]);
+            out[x * 4 + channel] = ToByte(total[channel]);
     }
 }
 
@@ -152,11 +205,11 @@ void Resample(const QImage &source, QSize size, TResampleFilter filter, QImage &
     // Vertical first: its loop runs over whole rows of bytes, which vectorises best.
     ForEachRowBand(height, qint64(from.width) * rows.taps, [&](int firstRow, int endRow) {
         std::vector<float> sums(static_cast<size_t>(channels));
-        std::vector<const uint8_t *> sourceRows(static_cast<size_t>(rows.taps));
+        TFloatRows floatRows(from, rows.taps);
+        std::vector<const float *> sourceRows(static_cast<size_t>(rows.taps));
         for (int y = firstRow; y < endRow; ++y) {
             for (int tap = 0; tap < rows.taps; ++tap)
-                sourceRows[size_t(tap)] =
-                    reinterpret_cast<const uint8_t *>(from.Row(rows.first[size_t(y)] + tap));
+                sourceRows[size_t(tap)] = floatRows.Row(rows.first[size_t(y)] + tap);
             FilterColumns(sourceRows.data(), rows.Weights(y), rows.taps, channels, sums.data());
             FilterRow(sums.data(), columns, reinterpret_cast<uint8_t *>(to.Row(y)), width);
         }
