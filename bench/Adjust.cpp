@@ -2,7 +2,7 @@
 // picture, run one processor operation on it, save the result, and print the time of the
 // operation alone on standard error. The operation runs once to warm up (first_ms, which pays
 // for fresh buffers), then several times more on the same buffers, as the adjust preview does
-// (op_ms, the median).
+// (op_ms, the fastest of them, the least disturbed by other processes; median_ms beside it).
 #include "BenchVerb.h"
 
 #include "PixelBands.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int TimedRuns = 5;
+constexpr int TimedRuns = 7;
 
 QImage Load(const std::string &path)
 {
@@ -47,11 +47,14 @@ int Number(const std::vector<std::string> &args, size_t index, const std::string
 {
     if (index >= args.size())
         throw std::invalid_argument("missing argument: " + usage);
-    size_t used = 0;
-    const int value = std::stoi(args[index], &used);
-    if (used != args[index].size())
-        throw std::invalid_argument("not a whole number: " + args[index]);
-    return value;
+    try {
+        size_t used = 0;
+        const int value = std::stoi(args[index], &used);
+        if (used == args[index].size())
+            return value;
+    } catch (const std::logic_error &) {
+    }
+    throw std::invalid_argument("not a whole number: " + args[index]);
 }
 
 // An operation on source: prepare (untimed) then run (timed); result is what is saved.
@@ -78,7 +81,7 @@ void Measure(const TOperation &operation)
     const double first = times.front();
     times.erase(times.begin());
     std::sort(times.begin(), times.end());
-    std::fprintf(stderr, "op_ms=%.2f first_ms=%.2f\n", times[times.size() / 2], first);
+    std::fprintf(stderr, "op_ms=%.2f median_ms=%.2f first_ms=%.2f\n", times.front(), times[times.size() / 2], first);
 }
 
 // An operation that changes result in place, starting each time from a fresh copy of source.
@@ -127,7 +130,8 @@ TOperation AdjustOperation(const std::vector<std::string> &args, const QImage &s
             RotatePicture(from, angle, to);
         });
     if (kind == "resize") {
-        const QSize size(number(0) != 0 ? number(0) : source.width(), number(1) != 0 ? number(1) : source.height());
+        const int width = number(0), height = number(1);
+        const QSize size(width != 0 ? width : source.width(), height != 0 ? height : source.height());
         return IntoTarget(source, result, [size](const QImage &from, QImage &to) {
             Resample(from, size, TResampleFilter::Bicubic, to);
         });

@@ -146,7 +146,38 @@ inline uint32_t Sample(const TConstPixelRows &source, qint64 fixedX, qint64 fixe
     return Blend(Blend(topLeft, topRight, weightX), Blend(bottomLeft, bottomRight, weightX), weightY);
 }
 
-constexpr int RotateTile = 32;
+// The run of target pixels [first, end) of a row whose samples may reach into the picture;
+// outside it every sample is white. Found with a margin, so that it is never too short.
+struct TSpan {
+    int first;
+    int end;
+};
+
+TSpan TouchingSpan(const TSourceWalk &walk, int width, QSize source)
+{
+    double first = 0, end = width;
+    // Keeps the x for which start + x * step lies in (-2, size + 1), in pixels.
+    const auto keep = [&](qint64 start, qint64 step, int size) {
+        const double from = double(start) / FixedOne, by = double(step) / FixedOne;
+        const double low = -2.0, high = size + 1.0;
+        if (by == 0.0) {
+            if (from <= low || from >= high)
+                end = first;
+            return;
+        }
+        const double a = (low - from) / by, b = (high - from) / by;
+        first = std::max(first, std::floor(std::min(a, b)) - 1.0);
+        end = std::min(end, std::ceil(std::max(a, b)) + 1.0);
+    };
+    keep(walk.x, walk.stepX, source.width());
+    keep(walk.y, walk.stepY, source.height());
+    const int begin = int(std::clamp(first, 0.0, double(width)));
+    return {begin, std::max(begin, int(std::clamp(end, 0.0, double(width))))};
+}
+
+// The square tile of target pixels made at a time: whole rows would read a little from
+// thousands of source rows, each on its own memory page.
+constexpr int RotateTile = 128;
 
 double Radians(int degrees)
 {
@@ -162,8 +193,6 @@ void TurnByAngle(const QImage &source, int degrees, QImage &target)
                              source.height() / 2.0, canvas.width() / 2.0, canvas.height() / 2.0};
     const TConstPixelRows from = PixelRows(source);
     const TPixelRows to = PixelRows(target);
-    // Target rows are made in square tiles: a whole row would read a little from thousands of
-    // source rows, each on its own memory page.
     ForEachRowBand(to.height, to.width, [&](int first, int end) {
         for (int top = first; top < end; top += RotateTile) {
             const int bottom = std::min(top + RotateTile, end);
@@ -171,9 +200,14 @@ void TurnByAngle(const QImage &source, int degrees, QImage &target)
                 const int right = std::min(left + RotateTile, to.width);
                 for (int y = top; y < bottom; ++y) {
                     const TSourceWalk walk = WalkOfRow(rotation, y);
+                    const TSpan span = TouchingSpan(walk, to.width, source.size());
+                    const int sampledFirst = std::clamp(span.first, left, right);
+                    const int sampledEnd = std::clamp(span.end, sampledFirst, right);
                     uint32_t *out = to.Row(y);
-                    for (int x = left; x < right; ++x)
+                    std::fill(out + left, out + sampledFirst, White);
+                    for (int x = sampledFirst; x < sampledEnd; ++x)
                         out[x] = Sample(from, walk.x + x * walk.stepX, walk.y + x * walk.stepY);
+                    std::fill(out + sampledEnd, out + right, White);
                 }
             }
         }
