@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -152,6 +153,36 @@ TEST(Rotate, EdgesBlendIntoTheWhiteCorners)
     for (int x = 0; x < turned.width(); ++x)
         grey = grey || (qRed(turned.pixel(x, 1)) > 20 && qRed(turned.pixel(x, 1)) < 235);
     EXPECT_TRUE(grey);
+}
+
+TEST(Rotate, EveryPixelCoveredByThePictureIsDrawnAndTheRestIsWhite)
+{
+    QImage source(50, 30, QImage::Format_RGB32);
+    source.fill(0xFF000000);
+    for (const int degrees : {17, 30, 135, 200, 333}) {
+        QImage turned;
+        RotatePicture(source, degrees, turned);
+        const double angle = degrees * 3.14159265358979 / 180.0;
+        for (int y = 0; y < turned.height(); ++y) {
+            for (int x = 0; x < turned.width(); ++x) {
+                // Where the pixel's centre lies on the unturned picture, which covers 0..50 x 0..30.
+                const double dx = x + 0.5 - turned.width() / 2.0, dy = y + 0.5 - turned.height() / 2.0;
+                const double sx = 25 + dx * std::cos(angle) - dy * std::sin(angle);
+                const double sy = 15 + dx * std::sin(angle) + dy * std::cos(angle);
+                const int red = qRed(turned.pixel(x, y));
+                const auto within = [&](double margin) {
+                    return sx >= margin && sx <= 50 - margin && sy >= margin && sy <= 30 - margin;
+                };
+                if (within(1.5)) {
+                    ASSERT_EQ(0, red) << degrees << ": " << x << "," << y;
+                } else if (within(0.5)) {
+                    ASSERT_LT(red, 255) << degrees << ": " << x << "," << y;
+                } else if (!within(-1.0)) {
+                    ASSERT_EQ(255, red) << degrees << ": " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(Rotate, TurnsCounterClockwise)
