@@ -20,22 +20,31 @@ int NormalisedDegrees(int degrees)
 // stay at hand.
 constexpr int TurnTile = 16;
 
-// target(x, y) = source(sourceX(x, y), sourceY(x, y)) for every pixel of target, tile by tile.
+// Runs segment(y, left, right) over the target in square tiles of side tile, row segment by
+// row segment, tile rows in bands on all cores.
+template <typename Segment>
+void ForEachTileSegment(const TPixelRows &target, int tile, Segment segment)
+{
+    ForEachRowBand(target.height, target.width, [&](int first, int end) {
+        for (int top = first; top < end; top += tile) {
+            const int bottom = std::min(top + tile, end);
+            for (int left = 0; left < target.width; left += tile) {
+                const int right = std::min(left + tile, target.width);
+                for (int y = top; y < bottom; ++y)
+                    segment(y, left, right);
+            }
+        }
+    });
+}
+
+// target(x, y) = sourceOf(source, x, y) for every pixel of target, tile by tile.
 template <typename SourceOf>
 void TurnQuarter(const TConstPixelRows &source, const TPixelRows &target, SourceOf sourceOf)
 {
-    ForEachRowBand(target.height, target.width, [&](int first, int end) {
-        for (int top = first; top < end; top += TurnTile) {
-            const int bottom = std::min(top + TurnTile, end);
-            for (int left = 0; left < target.width; left += TurnTile) {
-                const int right = std::min(left + TurnTile, target.width);
-                for (int y = top; y < bottom; ++y) {
-                    uint32_t *out = target.Row(y);
-                    for (int x = left; x < right; ++x)
-                        out[x] = sourceOf(source, x, y);
-                }
-            }
-        }
+    ForEachTileSegment(target, TurnTile, [&](int y, int left, int right) {
+        uint32_t *out = target.Row(y);
+        for (int x = left; x < right; ++x)
+            out[x] = sourceOf(source, x, y);
     });
 }
 
@@ -193,24 +202,16 @@ void TurnByAngle(const QImage &source, int degrees, QImage &target)
                              source.height() / 2.0, canvas.width() / 2.0, canvas.height() / 2.0};
     const TConstPixelRows from = PixelRows(source);
     const TPixelRows to = PixelRows(target);
-    ForEachRowBand(to.height, to.width, [&](int first, int end) {
-        for (int top = first; top < end; top += RotateTile) {
-            const int bottom = std::min(top + RotateTile, end);
-            for (int left = 0; left < to.width; left += RotateTile) {
-                const int right = std::min(left + RotateTile, to.width);
-                for (int y = top; y < bottom; ++y) {
-                    const TSourceWalk walk = WalkOfRow(rotation, y);
-                    const TSpan span = TouchingSpan(walk, to.width, source.size());
-                    const int sampledFirst = std::clamp(span.first, left, right);
-                    const int sampledEnd = std::clamp(span.end, sampledFirst, right);
-                    uint32_t *out = to.Row(y);
-                    std::fill(out + left, out + sampledFirst, White);
-                    for (int x = sampledFirst; x < sampledEnd; ++x)
-                        out[x] = Sample(from, walk.x + x * walk.stepX, walk.y + x * walk.stepY);
-                    std::fill(out + sampledEnd, out + right, White);
-                }
-            }
-        }
+    ForEachTileSegment(to, RotateTile, [&](int y, int left, int right) {
+        const TSourceWalk walk = WalkOfRow(rotation, y);
+        const TSpan span = TouchingSpan(walk, to.width, source.size());
+        const int sampledFirst = std::clamp(span.first, left, right);
+        const int sampledEnd = std::clamp(span.end, sampledFirst, right);
+        uint32_t *out = to.Row(y);
+        std::fill(out + left, out + sampledFirst, White);
+        for (int x = sampledFirst; x < sampledEnd; ++x)
+            out[x] = Sample(from, walk.x + x * walk.stepX, walk.y + x * walk.stepY);
+        std::fill(out + sampledEnd, out + right, White);
     });
 }
 
