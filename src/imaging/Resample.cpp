@@ -83,46 +83,14 @@ TFilterTaps FilterTaps(int sourceSize, int targetSize, TResampleFilter filter)
     return result;
 }
 
-// Source rows as floats, each converted once and kept while the target rows that need it are
-// made. The rows one target row needs are taps consecutive ones, and their first only moves
-// down, so a ring of taps rows holds them all.
-class TFloatRows {
-public:
-    TFloatRows(const TConstPixelRows &source, int taps)
-        : source(source), taps(taps), channels(size_t(source.width) * 4),
-          storage(channels * size_t(taps)), held(size_t(taps), -1)
-    {
-    }
-
-    const float *Row(int y)
-    {
-        const size_t slot = size_t(y % taps);
-        float *row = storage.data() + slot * channels;
-        if (held[slot] != y) {
-            const uint8_t *bytes = reinterpret_cast<const uint8_t *>(source.Row(y));
-            for (size_t i = 0; i < channels; ++i)
-                row[i] = float(bytes[i]);
-            held[slot] = y;
-        }
-        return row;
-    }
-
-private:
-    const TConstPixelRows &source;
-    const int taps;
-    const size_t channels;
-    std::vector<float> storage;
-    std::vector<int> held;
-};
-
 // Columns of one pass through the vertical filter handled at once, so that the sums stay in the
 // first-level cache while the source rows stream past.
 constexpr int ColumnChunk = 2048;
 
-// sums[i] = sum over taps of weight * rows[tap][i], for count channels. Four taps at a time, so
-// that the sums are read and written a quarter as often.
+// sums[i] = sum over taps of weight * rows[tap][i], for count channel bytes. Four taps at a time,
+// so that the sums are read and written a quarter as often.
 __attribute__((target_clones("avx2", "default")))
-void FilterColumns(const float *const *rows, const float *weights, int taps, int count, float *sums)
+void FilterColumns(const uint8_t *const *rows, const float *weights, int taps, int count, float *sums)
 {
     for (int start = 0; start < count; start += ColumnChunk) {
         const int length = std::min(ColumnChunk, count - start);
@@ -131,16 +99,16 @@ void FilterColumns(const float *const *rows, const float *weights, int taps, int
         int tap = 0;
         for (; tap + 4 <= taps; tap += 4) {
             const float w0 = weights[tap], w1 = weights[tap + 1], w2 = weights[tap + 2], w3 = weights[tap + 3];
-            const float *r0 = rows[tap] + start, *r1 = rows[tap + 1] + start;
-            const float *r2 = rows[tap + 2] + start, *r3 = rows[tap + 3] + start;
+            const uint8_t *r0 = rows[tap] + start, *r1 = rows[tap + 1] + start;
+            const uint8_t *r2 = rows[tap + 2] + start, *r3 = rows[tap + 3] + start;
             for (int i = 0; i < length; ++i)
-                sum[i] += (w0 * r0[i] + w1 * r1[i]) + (w2 * r2[i] + w3 * r3[i]);
+                sum[i] += (w0 * float(r0[i]) + w1 * float(r1[i])) + (w2 * float(r2[i]) + w3 * float(r3[i]));
         }
         for (; tap < taps; ++tap) {
             const float weight = weights[tap];
-            const float *row = rows[tap] + start;
+            const uint8_t *row = rows[tap] + start;
             for (int i = 0; i < length; ++i)
-                sum[i] += weight * row[i];
+                sum[i] += weight * float(row[i]);
         }
     }
 }
@@ -205,11 +173,11 @@ void Resample(const QImage &source, QSize size, TResampleFilter filter, QImage &
     // Vertical first: its loop runs over whole rows of bytes, which vectorises best.
     ForEachRowBand(height, qint64(from.width) * rows.taps, [&](int firstRow, int endRow) {
         std::vector<float> sums(static_cast<size_t>(channels));
-        TFloatRows floatRows(from, rows.taps);
-        std::vector<const float *> sourceRows(static_cast<size_t>(rows.taps));
+        std::vector<const uint8_t *> sourceRows(static_cast<size_t>(rows.taps));
         for (int y = firstRow; y < endRow; ++y) {
             for (int tap = 0; tap < rows.taps; ++tap)
-                sourceRows[size_t(tap)] = floatRows.Row(rows.first[size_t(y)] + tap);
+                sourceRows[size_t(tap)] =
+                    reinterpret_cast<const uint8_t *>(from.Row(rows.first[size_t(y)] + tap));
             FilterColumns(sourceRows.data(), rows.Weights(y), rows.taps, channels, sums.data());
             FilterRow(sums.data(), columns, reinterpret_cast<uint8_t *>(to.Row(y)), width);
         }

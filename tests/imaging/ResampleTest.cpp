@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TResampleCase{TResampleFilter::Bicubic, {40, 30}, {1, 1}},
                     TResampleCase{TResampleFilter::Lanczos3, {300, 200}, {192, 128}},
                     TResampleCase{TResampleFilter::Lanczos3, {4, 9}, {11, 2}},
-                    TResampleCase{TResampleFilter::Lanczos3, {2, 2}, {2, 200}}));
+                    TResampleCase{TResampleFilter::Lanczos3, {2, 2}, {2, 200}},
+                    TResampleCase{TResampleFilter::Lanczos3, {3000, 2000}, {3, 2}}));
 
 TEST(Resample, TheSameSizeCopiesThePicture)
 {
