@@ -60,16 +60,17 @@ ours() {
 
 read -r copy_ms copy_first <<<"$(ours adjust "$work/photo.ppm" "$work/out.ppm" copy)"
 
-# A tool's start, load and save for a result of W x H: a copy, a cut-out corner or a larger canvas.
+# A tool's start, load and save for a result of W x H: a copy (as many pixels as the picture),
+# a cut-out corner or a larger canvas.
 vips_base() {
   local w=$1 h=$2
-  if [ "$w" -eq 6000 ] && [ "$h" -eq 4000 ]; then best_ms vips copy "$work/photo.v" "$work/base.v"
+  if [ $(( w * h )) -eq 24000000 ]; then best_ms vips copy "$work/photo.v" "$work/base.v"
   elif [ "$w" -le 6000 ] && [ "$h" -le 4000 ]; then best_ms vips extract_area "$work/photo.v" "$work/base.v" 0 0 "$w" "$h"
   else best_ms vips embed "$work/photo.v" "$work/base.v" 0 0 "$w" "$h" --extend white; fi
 }
 magick_base() {
   local w=$1 h=$2
-  if [ "$w" -eq 6000 ] && [ "$h" -eq 4000 ]; then best_ms "$magick" "$work/photo.mpc" "$work/base.mpc"
+  if [ $(( w * h )) -eq 24000000 ]; then best_ms "$magick" "$work/photo.mpc" "$work/base.mpc"
   elif [ "$w" -le 6000 ] && [ "$h" -le 4000 ]; then best_ms "$magick" "$work/photo.mpc" -crop "${w}x${h}+0+0" +repage "$work/base.mpc"
   else best_ms "$magick" "$work/photo.mpc" -background white -extent "${w}x${h}" "$work/base.mpc"; fi
 }
