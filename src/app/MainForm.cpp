@@ -14,11 +14,23 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCloseEvent>
 #include <QFile>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolBar>
+
+namespace {
+
+// The folder to browse when none is stored: My Pictures, else My Documents, else My Computer.
+QString DefaultFolder()
+{
+    std::optional<std::string> folder = GetSpecialFolder(SpecialFolderPictures);
+    if (!folder)
+        folder = GetSpecialFolder(SpecialFolderDocuments);
+    return folder ? QFile::decodeName(folder->c_str()) : MyComputerCaption;
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent)
@@ -127,15 +139,20 @@ void TMainForm::SetNavigationType(int style)
     pgNavigation->setCurrentWidget(style == 0 ? tsList : tsTree);
 }
 
-// Until the stored folder is read from the settings: My Pictures, else My Documents, else My
-// Computer; the Back list starts empty.
-void TMainForm::OpenStartFolder()
+void TMainForm::ApplyMode(int mode)
 {
-    std::optional<std::string> folder = GetSpecialFolder(SpecialFolderPictures);
-    if (!folder)
-        folder = GetSpecialFolder(SpecialFolderDocuments);
-    Navigation->OpenFolder(folder ? QFile::decodeName(folder->c_str()) : MyComputerCaption);
+    if (mode >= 0 && mode < pgMode->count())
+        pgMode->setCurrentIndex(mode);
+    pgModeChange(); // also when the page was active already
+    Actions.ModeItems[pgMode->currentIndex()]->setChecked(true);
+}
+
+void TMainForm::LoadDesktop()
+{
+    Navigation->OpenFolder(DefaultFolder());
+    SetNavigationType(1);
     Navigation->History().ClearBack();
+    ApplyMode(ModeAdjust);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -144,10 +161,10 @@ void TMainForm::showEvent(QShowEvent *event)
     if (Shown)
         return;
     Shown = true;
-    OpenStartFolder();
+    try {
+        LoadDesktop();
+    } catch (...) {
+        ShowException();
+    }
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
-{
-    QMainWindow::closeEvent(event);
-}

@@ -35,8 +35,10 @@ public:
     void SelectColorScheme(QAction *item);
     void SetNavigationType(int style);
 
+    // The window's choices, applied when it is first shown.
+    void LoadDesktop();
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -90,5 +92,7 @@ private:
     void ArrangePanes();
     void ConnectCommands();
     void BuildColorSchemeMenu();
-    void OpenStartFolder();
+    // Makes the page at that position the active right-pane page (another position changes
+    // nothing), sets the toolbars and the Rate submenu for it and marks its mode button.
+    void ApplyMode(int mode);
 };

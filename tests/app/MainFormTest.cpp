@@ -84,7 +84,28 @@ TEST_F(MainFormTest, PanesStandWhereAndAsLargeAsGiven)
     EXPECT_EQ(Part("frImage")->parentWidget(), Part("pnImage"));
     EXPECT_EQ(Part("frRating")->parentWidget(), Part("tsRating"));
     EXPECT_EQ(Part("frAdjust")->parentWidget(), Part("tsAdjust"));
+}
+
+TEST_F(MainFormTest, UntilItIsShownTheFolderListIsTheNavigationStyle)
+{
     EXPECT_EQ(Part<QStackedWidget>("pgNavigation")->currentWidget(), Part("tsList"));
+    EXPECT_TRUE(Item("miListView")->isChecked());
+}
+
+TEST_F(MainFormTest, AFirstStartShowsTheAdjustPageInAthenWithoutHistory)
+{
+    ShowActive();
+    EXPECT_EQ(Part<QStackedWidget>("pgMode")->currentWidget(), Part("tsAdjust"));
+    EXPECT_TRUE(Item("TBXItem1")->isChecked());
+    EXPECT_TRUE(Part("AdjustToolbar")->isVisible());
+    EXPECT_FALSE(Part("RatingToolbar")->isVisible());
+    EXPECT_FALSE(Item("miImageRate5")->isEnabled());
+    EXPECT_EQ(CheckedSchemes(), QStringList{"Athen"});
+    EXPECT_FALSE(Item("miBack")->isEnabled());
+    EXPECT_FALSE(Item("miForward")->isEnabled());
+    EXPECT_TRUE(Item("miTreeView")->isChecked());
+    EXPECT_FALSE(Item("miListView")->isChecked());
+    EXPECT_EQ(Part<QStackedWidget>("pgNavigation")->currentWidget(), Part("tsTree"));
 }
 
 TEST_F(MainFormTest, MenusHoldTheirCommandsInOrder)
