@@ -245,6 +245,51 @@ TEST_F(PictureFiles, ReadsCursors)
     EXPECT_LE(MaxChannelDifference(loaded.picture, picture), 1);
 }
 
+// The smallest raw file LibRaw knows: a phone camera's header (at byte 300: data offset, data
+// size, width, height, little-endian) and 8-bit Bayer samples, here brighter to the right.
+QByteArray MakePhoneCameraRaw(int width, int height)
+{
+    QByteArray file("NOKIARAW");
+    file.resize(300, '\0');
+    const auto append = [&](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const int dataOffset = 512;
+    append(dataOffset, 4);
+    append(static_cast<quint32>(width * height), 4);
+    append(static_cast<quint32>(width), 2);
+    append(static_cast<quint32>(height), 2);
+    file.resize(dataOffset, '\0');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            file.append(static_cast<char>(32 + 192 * x / width));
+    return file;
+}
+
+int MeanGrey(const QImage &picture, int fromX, int toX)
+{
+    long long sum = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            sum += qGray(picture.pixel(x, y));
+    return static_cast<int>(sum / (static_cast<long long>(picture.height()) * (toX - fromX)));
+}
+
+TEST_F(PictureFiles, ReadsCameraRaw)
+{
+    WriteFileBytes(Path("phone.raw"), MakePhoneCameraRaw(64, 48));
+    const TLoadedPicture loaded = LoadPicture(Path("phone.raw"));
+    EXPECT_EQ(loaded.params.format->format, CameraRaw);
+    EXPECT_EQ(loaded.params.bitCount, 24);
+    ASSERT_EQ(loaded.picture.size(), QSize(64, 48));
+    EXPECT_GT(MeanGrey(loaded.picture, 48, 64), MeanGrey(loaded.picture, 0, 16) + 40);
+    const TPictureHeader header = ProbePicture(Path("phone.raw"));
+    EXPECT_EQ(header.width, 64);
+    EXPECT_EQ(header.height, 48);
+    EXPECT_EQ(LoadThumbnail(Path("phone.raw"), QSize(32, 32)).size(), QSize(32, 24));
+}
+
 TEST_F(PictureFiles, MetafilesAreListedButCannotBeRead)
 {
     for (const char *name : {"drawing.wmf", "drawing.emf"}) {
