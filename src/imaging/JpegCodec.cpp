@@ -219,7 +219,7 @@ QImage DecodeJpeg(QByteArrayView data, QSize minimumSize)
     if (tjDecompressHeader3(handle.get(), bytes, size, &width, &height, &subsampling, &colorspace) != 0)
         throw EPictureError("the JPEG data is corrupt (" + std::string(tjGetErrorStr2(handle.get())) + ")");
     CheckPictureSize(width, height);
-    if (CountScans(data) > maxScans)
+    if (ReadJpegInfo(data).progressive && CountScans(data) > maxScans)
         throw EPictureError("the JPEG file has more than " + std::to_string(maxScans) + " scans");
     const tjscalingfactor scale = ChooseScale(width, height, minimumSize);
     QImage picture = AllocatePicture(ScaledSize(width, scale), ScaledSize(height, scale), QImage::Format_RGB32);

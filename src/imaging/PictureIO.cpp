@@ -377,9 +377,9 @@ void SavePicture(const QImage &picture, const QString &fileName, const TPictureP
             QBuffer buffer(&encoded);
             buffer.open(QIODevice::WriteOnly);
             Encode(format, extension, picture, params, buffer);
-            WriteAll(file, params.metadata ? WritePictureMetadata(encoded, *params.metadata, picture.size(),
-                                                                  params.orientation != 1)
-                                           : encoded);
+            WriteAll(file, params.metadata
+                               ? WritePictureMetadata(encoded, *params.metadata, picture, params.orientation != 1)
+                               : encoded);
         });
     } catch (const EPictureError &error) {
         throw EPictureError("cannot save " + Quoted(fileName) + ": " + error.what());

@@ -1,5 +1,6 @@
 #include "PictureMetadata.h"
 
+#include "JpegCodec.h"
 #include "PictureError.h"
 
 #include <exiv2/exiv2.hpp>
@@ -57,12 +58,37 @@ bool IsStale(const Exiv2::Exifdatum &datum)
            std::find(layoutTags.begin(), layoutTags.end(), name) != layoutTags.end();
 }
 
-Exiv2::ExifData ExifForSave(Exiv2::ExifData exif, QSize pictureSize, bool turnedUpright)
+// A thumbnail of a camera's size (160 x 120 at the most) of the picture.
+QByteArray ThumbnailOf(const QImage &picture)
 {
+    const QSize box(160, 120);
+    const QSize size = picture.width() <= box.width() && picture.height() <= box.height()
+                           ? picture.size()
+                           : picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    // Sampling a large picture down to four times the size first keeps the smoothing pass short.
+    const QImage reduced = picture.width() > 4 * size.width()
+                               ? picture.scaled(size * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               : picture;
+    return EncodeJpeg(reduced.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 80, false);
+}
+
+bool HasThumbnail(const Exiv2::ExifData &exif)
+{
+    return exif.findKey(Exiv2::ExifKey("Exif.Thumbnail.JPEGInterchangeFormat")) != exif.end();
+}
+
+Exiv2::ExifData ExifForSave(Exiv2::ExifData exif, const QImage &picture, bool turnedUpright, bool renewThumbnail)
+{
+    const QSize pictureSize = picture.size();
+    const bool hadThumbnail = HasThumbnail(exif);
     for (auto datum = exif.begin(); datum != exif.end();)
         datum = IsStale(*datum) ? exif.erase(datum) : std::next(datum);
     if (exif.empty())
         return exif;
+    if (hadThumbnail && renewThumbnail) {
+        const QByteArray thumbnail = ThumbnailOf(picture);
+        Exiv2::ExifThumb(exif).setJpegThumbnail(Bytes(thumbnail), static_cast<long>(thumbnail.size()));
+    }
     if (turnedUpright)
         exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(1);
     exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(pictureSize.width());
@@ -169,16 +195,17 @@ QByteArray MetadataThumbnail(const TPictureMetadata *metadata)
     }
 }
 
-QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, QSize pictureSize,
+QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, const QImage &picture,
                                 bool turnedUpright)
 {
     PrepareExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(Bytes(file), static_cast<long>(file.size()));
         image->readMetadata();
-        image->setExifData(ExifForSave(metadata.exif, pictureSize, turnedUpright));
+        const bool jpeg = image->imageType() == Exiv2::ImageType::jpeg;
+        image->setExifData(ExifForSave(metadata.exif, picture, turnedUpright, jpeg));
         image->setIptcData(metadata.iptc);
-        image->setXmpData(XmpForSave(metadata.xmp, pictureSize, turnedUpright));
+        image->setXmpData(XmpForSave(metadata.xmp, picture.size(), turnedUpright));
         const bool png = image->imageType() == Exiv2::ImageType::png;
         if (!metadata.iccProfile.isEmpty() && !png) {
             Exiv2::DataBuf profile(Bytes(metadata.iccProfile), static_cast<long>(metadata.iccProfile.size()));

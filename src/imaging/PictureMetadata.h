@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QImage>
 #include <QSize>
 
 #include <memory>
@@ -22,9 +23,10 @@ long MetadataNumber(const TPictureMetadata *metadata, const char *exifKey, long 
 // The JPEG thumbnail embedded in the Exif data, or empty.
 QByteArray MetadataThumbnail(const TPictureMetadata *metadata);
 
-// The encoded file (JPEG, TIFF or PNG) with the metadata written into it, for a picture now of
-// pictureSize pixels: the Exif dimensions become the new size, the orientation 1 when the loader
-// turned the picture upright, and what described the old file's own layout (strips, embedded
-// thumbnail) is dropped. Throws EPictureError.
-QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, QSize pictureSize,
+// The encoded file (JPEG, TIFF or PNG) with the metadata written into it, for the picture it now
+// holds: the Exif dimensions become the picture's, the orientation 1 when the loader turned the
+// picture upright, and what described the old file's own layout (strips) is dropped. An Exif
+// thumbnail is made anew from the picture in a JPEG file, and dropped elsewhere.
+// Throws EPictureError.
+QByteArray WritePictureMetadata(const QByteArray &file, const TPictureMetadata &metadata, const QImage &picture,
                                 bool turnedUpright);

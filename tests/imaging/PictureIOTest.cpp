@@ -348,7 +348,7 @@ QImage StoredForOrientation(int orientation)
 QByteArray WithOrientationTag(const QByteArray &jpeg, int orientation)
 {
     return WithMetadataEdit(jpeg, [&](Exiv2::Image &image) {
-        Exiv2::ExifData exif;
+        Exiv2::ExifData exif = image.exifData();
         exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(orientation);
         image.setExifData(exif);
     });
@@ -440,6 +440,21 @@ TEST_F(PictureFiles, ReducedJpegUsesALargeEnoughExifThumbnail)
     EXPECT_EQ(LoadPictureReduced(Path("with-thumbnail.jpg"), QSize(256, 256)).size(), QSize(400, 300));
     EXPECT_EQ(LoadPictureReduced(Path("with-square.jpg"), QSize(128, 128)).size(), QSize(200, 150));
     EXPECT_EQ(LoadPicture(Path("with-thumbnail.jpg")).picture.size(), QSize(1600, 1200));
+}
+
+TEST_F(PictureFiles, SavingAJpegRenewsItsExifThumbnail)
+{
+    const QByteArray photo = ReadFileBytes(Save(MakePhotoLike(1600, 1200), "big.jpg"));
+    const QByteArray thumbnail = ReadFileBytes(Save(MakePhotoLike(160, 120), "thumb.jpg"));
+    WriteFileBytes(Path("camera.jpg"), WithOrientationTag(WithExifThumbnail(photo, thumbnail), 6));
+    const TLoadedPicture loaded = LoadPicture(Path("camera.jpg"));
+    ASSERT_EQ(loaded.picture.size(), QSize(1200, 1600));
+    const QString saved = Save(loaded.picture, "saved.jpg", loaded.params);
+    // The upright picture's own thumbnail serves the reduced load: 90 x 120, not a turned 160 x 120.
+    const QImage reduced = LoadPictureReduced(saved, QSize(64, 64));
+    EXPECT_EQ(reduced.size(), QSize(90, 120));
+    const QImage expected = loaded.picture.scaled(90, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(MeanChannelDifference(SeenFromAfar(reduced), SeenFromAfar(expected)), 6.0);
 }
 
 TEST_F(PictureFiles, ReducedJpeg2000DecodesFewerResolutionLevels)
