@@ -305,13 +305,13 @@ void TImageViewFrame::FinishLoading()
 
 void TImageViewFrame::RefitPicture()
 {
-    if (!FFitMode)
+    if (!FFitMode || !FImageView->HasPicture())
         return;
     const QSize client = FImageView->maximumViewportSize();
     const QSize picture = FImageView->PictureSize();
     if (client.width() < picture.width() || client.height() < picture.height()) {
         SetSizeCaption(QStringLiteral("Fit"));
-        FImageView->Fit();
+        FitOnce();
     } else {
         FImageView->SetZoom(100);
         SetSizeCaption(QStringLiteral("100%"));
@@ -334,9 +334,16 @@ void TImageViewFrame::miImageSizeClick(QAction *sender)
     emit OnFitModeChange();
 }
 
+void TImageViewFrame::FitOnce()
+{
+    // Automatic fitting lays the picture out; off again, later changes of the picture keep the zoom.
+    FImageView->SetAutoFit(true);
+    FImageView->SetAutoFit(false);
+}
+
 void TImageViewFrame::miImageFitClick()
 {
-    FImageView->Fit();
+    FitOnce();
     SetSizeCaption(QStringLiteral("Fit"));
 }
 

@@ -122,6 +122,7 @@ private:
     void CreateToolbar();
     void CreateSlideShowMenu();
     void SetSizeCaption(const QString &caption);
+    void FitOnce();
     void StartFullLoad(const QString &path);
     void FinishLoading();
 };
