@@ -74,6 +74,7 @@ void TMainForm::ConnectCommands()
     on(Actions.miWWWHomePage, &TMainForm::miWWWHomePageClick);
     connect(Actions.miListView, &QAction::triggered, this, Guarded([this] { SetNavigationType(0); }));
     connect(Actions.miTreeView, &QAction::triggered, this, Guarded([this] { SetNavigationType(1); }));
+    ConnectImageFrame();
 }
 
 void TMainForm::miModeClick(QAction *item)

@@ -12,6 +12,7 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
+class TImageViewFrame;
 class TNavigationPane;
 class TSnapSplitter;
 class TThumbStrip;
@@ -34,6 +35,7 @@ public:
     void miWWWHomePageClick();
     void SelectColorScheme(QAction *item);
     void SetNavigationType(int style);
+    void miPrintImageClick();
 
     // The window's choices, applied when it is first shown.
     void LoadDesktop();
@@ -73,7 +75,7 @@ private:
 
     TSnapSplitter *RatingSplitter;
     QWidget *pnImage;
-    QWidget *frImage;
+    TImageViewFrame *frImage;
     QWidget *pnAdditional;
     QWidget *TBXDock4;
     QToolBar *tbMode;
@@ -91,6 +93,7 @@ private:
     void CreateRightPane();
     void ArrangePanes();
     void ConnectCommands();
+    void ConnectImageFrame();
     void BuildColorSchemeMenu();
     // Makes the page at that position the active right-pane page (another position changes
     // nothing), sets the toolbars and the Rate submenu for it and marks its mode button.

@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 
+#include "ImageViewFrame.h"
 #include "NavigationPane.h"
 #include "ShellViews.h"
 #include "ThumbStrip.h"
@@ -179,7 +180,8 @@ void TMainForm::CreateThumbnailPane()
 void TMainForm::CreateImagePane()
 {
     pnImage = WhitePane("pnImage");
-    frImage = WhitePane("frImage");
+    frImage = new TImageViewFrame;
+    frImage->DockImages()->setProperty(DockProperty, true);
     Tight<QVBoxLayout>(pnImage)->addWidget(frImage);
 }
 
