@@ -1,0 +1,61 @@
+// glimmora-bench viewload IN [WIDTHxHEIGHT]: the time from LoadPicture to the first fitted frame
+// painted in an image view frame of that size (1400x800 by default), and to the full picture in
+// the view. Prints "first_ms=… full_ms=…" for each of seven loads of the file.
+#include "BenchVerb.h"
+
+#include "ImageView.h"
+#include "ImageViewFrame.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <cstdio>
+
+namespace {
+
+QSize ViewSize(const std::vector<std::string> &args)
+{
+    if (args.size() < 2)
+        return {1400, 800};
+    const QStringList parts = QString::fromStdString(args[1]).split('x');
+    if (parts.size() != 2)
+        throw EPictureError("the view size is WIDTHxHEIGHT");
+    return {parts[0].toInt(), parts[1].toInt()};
+}
+
+int ViewLoad(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        throw EPictureError("viewload needs IN [WIDTHxHEIGHT]");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "glimmora-bench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    TImageViewFrame frame;
+    frame.resize(ViewSize(args));
+    frame.show();
+    QCoreApplication::processEvents();
+    const QString path = QString::fromStdString(args[0]);
+    for (int run = 0; run < 7; ++run) {
+        QEventLoop untilLoaded;
+        QObject::connect(&frame, &TImageViewFrame::PictureLoaded, &untilLoaded, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        frame.LoadPicture(path);
+        frame.ImageView()->viewport()->repaint();
+        const double first = clock.nsecsElapsed() / 1e6;
+        if (frame.ImageView()->IsPreview())
+            untilLoaded.exec();
+        const double full = clock.nsecsElapsed() / 1e6;
+        std::printf("first_ms=%.1f full_ms=%.1f zoom=%.2f\n", first, full, frame.ImageView()->Zoom());
+    }
+    return 0;
+}
+
+} // namespace
+
+GLIMMORA_BENCH_VERB(viewload, "viewload", "IN [WIDTHxHEIGHT]", ViewLoad);
