@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "ImageViewFrame.h"
+#include "PathFunctions.h"
 #include "PictureError.h"
 #include "ThumbStrip.h"
 
@@ -26,6 +27,8 @@ void Follow(QAction *shown, QAction *command)
 void TMainForm::ConnectImageFrame()
 {
     BrowserHooks.LoadPicture = [this](const QString &path) { frImage->LoadPicture(path); };
+    // The per-user data folder (the data module's DataFolder, once the data module is there).
+    frImage->SetDataFolder(QString::fromStdString(AddPathDelimiter(GetAppDataFolder()) + "Vellane/"));
     const TImageViewItems &items = frImage->Items();
     Follow(items.miFirstPicture, Strip->miFirstPicture);
     Follow(items.miPrevPicture, Strip->miPrevPicture);

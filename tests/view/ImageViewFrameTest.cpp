@@ -3,6 +3,7 @@
 #include "ImageView.h"
 #include "PictureError.h"
 #include "PrintDialog.h"
+#include "ViewTestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@
 #include <QToolBar>
 
 namespace {
-
-QImage Gradient(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb(x * 255 / width, y * 255 / height, 128);
-    }
-    return picture;
-}
 
 class ImageViewFrameTest : public testing::Test {
 protected:

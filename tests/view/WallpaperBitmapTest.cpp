@@ -2,6 +2,7 @@
 
 #include "ImageViewFrame.h"
 #include "PictureError.h"
+#include "ViewTestPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,6 @@ INSTANTIATE_TEST_SUITE_P(Pictures, WallpaperSizeTest,
                                          TSizeCase{{3000, 4000}, {1280, 1024}, {1280, 1707}},
                                          TSizeCase{{1280, 1024}, {1280, 1024}, {1280, 1024}},
                                          TSizeCase{{2000, 500}, {1280, 1024}, {4096, 1024}}));
-
-QImage Gradient(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb(x * 255 / width, y * 255 / height, 90);
-    }
-    return picture;
-}
 
 // Width, height and bits per pixel from a Windows bitmap file's header.
 struct TBitmapHeader {
