@@ -271,6 +271,17 @@ TEST_F(ImageViewFrameTest, LargeJpegIsShownReducedThenInFull)
     EXPECT_DOUBLE_EQ(Zoom(), fitted);
 }
 
+TEST_F(ImageViewFrameTest, TurnedJpegStandsUprightFromTheFirstFrame)
+{
+    const QString path = Picture("turned.jpg", 3000, 2000);
+    TagOrientation(path, 6);
+    Frame.LoadPicture(path);
+    EXPECT_EQ(Frame.ImageView()->PictureSize(), QSize(2000, 3000));
+    Frame.WaitForPicture();
+    EXPECT_EQ(Frame.ImageView()->Picture().size(), QSize(2000, 3000));
+    EXPECT_EQ(Frame.Params().width, 3000); // as stored
+}
+
 TEST_F(ImageViewFrameTest, NextPictureDropsTheEarlierFullDecode)
 {
     QSignalSpy loaded(&Frame, &TImageViewFrame::PictureLoaded);

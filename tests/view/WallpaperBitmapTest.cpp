@@ -79,6 +79,20 @@ TEST_F(WallpaperBitmapTest, LargePictureIsShrunkToCoverTheScreen)
     EXPECT_GT(qRed(bitmap.pixel(1359, 512)), 245);
 }
 
+TEST_F(WallpaperBitmapTest, TurnedPictureIsSizedUpright)
+{
+    const QString path = Picture("turned.jpg", Gradient(2000, 3000).transformed(QTransform().rotate(-90)));
+    TagOrientation(path, 6);
+    const QString target = Folder.filePath("VellaneWallpaper.bmp");
+    WriteWallpaperBitmap(path, {1280, 1024}, target);
+
+    const QImage bitmap(target);
+    EXPECT_EQ(bitmap.size(), QSize(1280, 1920));
+    // Upright again: red rises from left to right.
+    EXPECT_LT(qRed(bitmap.pixel(5, 960)), 10);
+    EXPECT_GT(qRed(bitmap.pixel(1274, 960)), 245);
+}
+
 TEST_F(WallpaperBitmapTest, PictureThatFitsTheScreenKeepsItsPixels)
 {
     const QImage picture = Gradient(800, 600);
