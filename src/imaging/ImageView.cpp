@@ -38,13 +38,9 @@ TImageView::TImageView(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
-    QPalette white = viewport()->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    viewport()->setPalette(white);
+    // paintEvent fills every exposed pixel, white where no picture is.
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setMouseTracking(false);
 }
 
 TImageView::~TImageView() = default;

@@ -6,7 +6,6 @@
 #include "WallpaperBitmap.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -364,8 +363,7 @@ void TImageViewFrame::miWallPaperClick()
     if (FPicturePath.isEmpty())
         return;
     const QString target = FDataFolder + QStringLiteral("VellaneWallpaper.bmp");
-    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    WriteWallpaperBitmap(FPicturePath, shown->size() * shown->devicePixelRatio(), target);
+    WriteWallpaperBitmap(FPicturePath, screen()->size() * screen()->devicePixelRatio(), target);
     SetDesktopWallpaper(target);
 }
 
