@@ -1,0 +1,68 @@
+#pragma once
+
+// The lenient reader: any bytes at all make a tree, and reading always completes. The whole input
+// is held in memory and scanned once; text goes into the tree byte for byte, apart from escapes.
+
+#include "XmlNode.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The reader's scratch buffer: bytes appended one at a time or a block at a time.
+class TBufferedString {
+public:
+    TBufferedString() { bytes.reserve(255); }
+
+    void Append(char c) { bytes.push_back(c); }
+    void Write(std::string_view block) { bytes.append(block); }
+    // Empties the buffer and keeps its room for the next use.
+    void Clear() { bytes.clear(); }
+    bool IsEmpty() const { return bytes.empty(); }
+    bool Is(char c) const { return bytes.size() == 1 && bytes[0] == c; }
+    std::string_view View() const { return bytes; }
+
+private:
+    std::string bytes;
+};
+
+class TxmlParser {
+public:
+    // Reads into root: its children are replaced, its own name, attributes and text stay.
+    TxmlParser(std::string_view input, TxmlNode &root);
+    void Read();
+
+private:
+    bool AtEnd() const { return position >= input.size(); }
+    char Current() const { return input[position]; }
+    void Next()
+    {
+        if (position < input.size())
+            ++position;
+    }
+
+    void CutRun();
+    // Each answers false when reading ends after its token.
+    bool ApplyRun();
+    bool ApplyStartTag();
+    bool ApplyEndTag();
+    void ApplyText();
+
+    std::string ReadName();
+    void ReadAttributeText(std::vector<std::string> &entries);
+    std::string ReadQuotedValue();
+    std::string ReadComment();
+
+    std::string_view input;
+    std::size_t position = 0;
+    std::optional<char> pending;
+    TBufferedString run;
+    std::vector<std::string> droppedEntries;
+    TxmlNode &root;
+    TxmlNode *current;
+};
+
+// A new root named "Root" holding what input describes.
+std::unique_ptr<TxmlNode> ParseXml(std::string_view input);
