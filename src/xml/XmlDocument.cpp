@@ -97,12 +97,7 @@ void AppendAttributes(std::string &out, const TxmlNode &node)
     const std::vector<std::string> &entries = node.Attributes();
     const TWrittenValues values(entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        out += ' ';
-        if (IsBareEntry(entries[i])) {
-            out += entries[i];
-            continue;
-        }
-        out.append(EntryName(entries[i])).append("=\"");
+        out.append(" ").append(EntryName(entries[i])).append("=\"");
         AppendEscaped(out, values[i]);
         out += '"';
     }

@@ -67,11 +67,6 @@ std::string_view EntryValue(std::string_view entry)
     return equals == std::string_view::npos ? std::string_view() : entry.substr(equals + 1);
 }
 
-bool IsBareEntry(std::string_view entry)
-{
-    return entry.find('=') == std::string_view::npos;
-}
-
 namespace {
 
 // Names are compared as Unicode text when they are valid UTF-8 beyond ASCII. Plain ASCII, and

@@ -56,11 +56,11 @@ private:
     std::vector<std::string> attributes;
 };
 
-// An attribute entry's name is the part before its first "=", its value the part after it; an
-// entry without "=" (a bare word read from a foreign file) is all name and no value.
+// An attribute entry's name is the part before its first "=", its value the part after it. An
+// entry without "=" (a bare word read from a foreign file) is all name with an empty value, and
+// is written so: a bare word b becomes b="".
 std::string_view EntryName(std::string_view entry);
 std::string_view EntryValue(std::string_view entry);
-bool IsBareEntry(std::string_view entry);
 
 // Attribute names (and the names of set and choice lists) compare ignoring case, Unicode-aware,
 // over their UTF-8 text; plain ASCII takes a fast path with the same answer.

@@ -77,7 +77,9 @@ void TxmlParser::CutRun()
                 return;
             }
             run.Append('/');
-            if (!AtEnd()) {
+            // A "<" after the "/" opens a tag as it does anywhere in text, so that a text
+            // ending in "/" reads back as written.
+            if (!AtEnd() && Current() != '<') {
                 run.Append(Current());
                 Next();
             }

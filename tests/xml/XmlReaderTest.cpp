@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, XmlReading, testing::Values(
     TReadCase{"an empty end tag ends reading", "<a/></><b/>", "Root{a}"},
     TReadCase{"a lone > is text", "<a>x>y</a>", "Root{a'y'}"},
     TReadCase{"a slash in text stays", "<a>1/2</a>", "Root{a'1/2'}"},
-    TReadCase{"text and a slash between elements", "<a/>/<b/>", "Root'/<b'{a}"},
+    TReadCase{"a slash before a tag ends the text", "<a/>/<b/><c>x/</c>", "Root'/'{a,b,c'x/'}"},
     TReadCase{"an unquoted value before />", "<a b=c/>", "Root{a[b=c]}"},
     TReadCase{"a slash inside a tag joins the word", "<a b=c/d e/>", "Root{a[b=c/d|e]}"},
     TReadCase{"an unclosed quoted value at the end", "<a x=\"1", "Root{a[x=1]}"},

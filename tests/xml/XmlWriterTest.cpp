@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, XmlLayout, testing::Values(
     TLayoutCase{"a comment is written unescaped", "<a><!-- x & y --></a>", "  <a>\r\n    <!-- x & y -->\r\n  </a>\r\n"},
     TLayoutCase{"the comment line read back is not repeated", "<!-- created by Corvel XML package --><a/>", "  <a />\r\n"},
     TLayoutCase{"a duplicate name is written with the first value", "<a b=\"1\" B=\"2\"/>", "  <a b=\"1\" B=\"1\" />\r\n"},
-    TLayoutCase{"a bare word is written as it was read", "<a bare c=\"1\"/>", "  <a bare c=\"1\" />\r\n"},
+    TLayoutCase{"a bare word is written with an empty value", "<a bare c=\"1\"/>", "  <a bare=\"\" c=\"1\" />\r\n"},
     TLayoutCase{"a nameless empty element is not written", "<a/><", "  <a />\r\n"},
     TLayoutCase{"an unquoted value is written quoted and escaped", "<a b=&amp;/>", "  <a b=\"&amp;amp;\" />\r\n"}));
 
@@ -122,7 +122,7 @@ TEST(XmlWriterTest, AFileWrittenAndReadBackWritesTheSameBytes)
     SetAttr(desktop, "Quote", "it's <here>");
     SetAttr(desktop, "Latin1", "\xE9\xFF");
     TxmlNode &list = AddNamedChild(desktop, "Recent");
-    for (const char *line : {"one", "two & three", "a  b"})
+    for (const char *line : {"one", "two & three", "a  b", "/home/user/"})
         AddNamedChild(list, "Item").SetText(line);
     TxmlNode &comment = AddChild(root);
     comment.SetComment(true);
