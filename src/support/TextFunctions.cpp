@@ -85,11 +85,6 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
     return result;
 }
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string LowerAscii(std::string_view text)
 {
     std::string lower(text);

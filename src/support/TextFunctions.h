@@ -27,7 +27,10 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
 bool SameTextAscii(std::string_view a, std::string_view b);
 // Orders like a byte-wise comparison after turning only a to z into A to Z; <0, 0 or >0.
 int CompareTextAscii(std::string_view a, std::string_view b);
-char LowerAscii(char c);
+inline char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string LowerAscii(std::string_view text);
 bool TextInList(std::string_view text, std::span<const std::string> list);
 

@@ -161,7 +161,13 @@ std::string EscapeXml(std::string_view text)
 std::string UnescapeXml(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size());
+    AppendUnescapedXml(out, text);
+    return out;
+}
+
+void AppendUnescapedXml(std::string &out, std::string_view text)
+{
+    out.reserve(out.size() + text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t amp = std::min(text.find('&', i), text.size());
@@ -186,7 +192,6 @@ std::string UnescapeXml(std::string_view text)
             ++i;
         }
     }
-    return out;
 }
 
 std::string XmlText(const TxmlNode &root, std::string_view encoding)
@@ -245,11 +250,8 @@ std::unique_ptr<TxmlNode> LoadXmlFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(FileErrorMessage("Cannot open file", fileName, file.errorString()));
-    std::string content;
-    content.resize(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
-    const qint64 read = file.read(content.data(), static_cast<qint64>(content.size()));
-    if (read < 0)
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         throw EFileError(FileErrorMessage("Cannot open file", fileName, file.errorString()));
-    content.resize(static_cast<std::size_t>(read));
-    return ParseXml(content);
+    return ParseXml(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
 }

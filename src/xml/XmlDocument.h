@@ -34,3 +34,4 @@ std::string XmlText(const TxmlNode &root, std::string_view encoding = {});
 
 std::string EscapeXml(std::string_view text);
 std::string UnescapeXml(std::string_view text);
+void AppendUnescapedXml(std::string &out, std::string_view text);

@@ -9,7 +9,8 @@
 
 TxmlNode::~TxmlNode()
 {
-    ClearChildren();
+    if (!children.empty())
+        ClearChildren();
 }
 
 int TxmlNode::IndexOf(const TxmlNode &child) const
@@ -21,6 +22,9 @@ int TxmlNode::IndexOf(const TxmlNode &child) const
 TxmlNode &TxmlNode::InsertChild(std::size_t index, std::unique_ptr<TxmlNode> child)
 {
     child->parent = this;
+    // Keys mostly hold a few children: room for them at once saves regrowing the list.
+    if (children.empty())
+        children.reserve(4);
     return **children.insert(children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
 
@@ -32,17 +36,23 @@ std::unique_ptr<TxmlNode> TxmlNode::TakeChild(std::size_t index)
     return child;
 }
 
-// Each node's children are moved onto a work list before the node dies, so no destructor ever
-// runs more than one level deep.
+// Children with children of their own are moved onto a work list before their parent releases
+// the rest, so no destructor ever runs more than one level deep, however deep the tree.
 void TxmlNode::ClearChildren()
 {
-    std::vector<std::unique_ptr<TxmlNode>> doomed = std::move(children);
-    children.clear();
+    std::vector<std::unique_ptr<TxmlNode>> doomed;
+    const auto releaseChildrenOf = [&](TxmlNode &node) {
+        for (std::unique_ptr<TxmlNode> &child : node.children) {
+            if (!child->children.empty())
+                doomed.push_back(std::move(child));
+        }
+        node.children.clear();
+    };
+    releaseChildrenOf(*this);
     while (!doomed.empty()) {
-        std::unique_ptr<TxmlNode> node = std::move(doomed.back());
+        const std::unique_ptr<TxmlNode> node = std::move(doomed.back());
         doomed.pop_back();
-        std::move(node->children.begin(), node->children.end(), std::back_inserter(doomed));
-        node->children.clear();
+        releaseChildrenOf(*node);
     }
 }
 

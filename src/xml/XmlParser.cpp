@@ -4,14 +4,33 @@
 #include "XmlDocument.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
+// A table of the bytes for which test holds, so that scanning costs one look-up a byte.
+template <typename TTest>
+constexpr std::array<bool, 256> ByteClass(TTest test)
+{
+    std::array<bool, 256> members{};
+    for (int c = 0; c < 256; ++c)
+        members[static_cast<std::size_t>(c)] = test(static_cast<char>(c));
+    return members;
+}
+
 // The bytes that end a name and separate the words of a tag. "/" is one of them, so that the
 // name in "<b/>" is b and the tag ends as an empty element.
+constexpr auto Separators = ByteClass([](char c) {
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '>' || c == '\0' || c == '/';
+});
+// Bytes with no meaning of their own in text, inside a name, or inside a word of a tag.
+constexpr auto PlainTextBytes = ByteClass([](char c) { return c != '<' && c != '/' && c != '>'; });
+constexpr auto PlainNameBytes = ByteClass([](char c) { return !Separators[static_cast<unsigned char>(c)] && c != '?' && c != '-'; });
+constexpr auto PlainWordBytes = ByteClass([](char c) { return !Separators[static_cast<unsigned char>(c)] && c != '=' && c != '"'; });
+
 bool IsSeparator(char c)
 {
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '>' || c == '\0' || c == '/';
+    return Separators[static_cast<unsigned char>(c)];
 }
 
 bool IsLineBreak(char c)
@@ -21,15 +40,12 @@ bool IsLineBreak(char c)
 
 // The entries of a tag are taken as the lines of their text, so a value that unescaped to a line
 // break is cut there.
-void CutEntriesAtLineBreaks(std::vector<std::string> &entries)
+std::vector<std::string> CutAtLineBreaks(const std::vector<std::string> &entries)
 {
-    const auto hasBreak = [](const std::string &entry) { return std::any_of(entry.begin(), entry.end(), IsLineBreak); };
-    if (std::none_of(entries.begin(), entries.end(), hasBreak))
-        return;
     std::string text;
     for (const std::string &entry : entries)
         text.append(entry).append("\r\n");
-    entries = SplitLines(text);
+    return SplitLines(text);
 }
 
 } // namespace
@@ -94,9 +110,7 @@ void TxmlParser::CutRun()
             }
             return;
         }
-        const size_t end = std::min(input.find_first_of("</>", position), input.size());
-        run.Write(input.substr(position, end - position));
-        position = end;
+        run.Write(TakeWhile(PlainTextBytes));
     }
 }
 
@@ -122,8 +136,8 @@ bool TxmlParser::ApplyStartTag()
     std::string name = ReadName();
     if (name == "?" || name == "!") {
         // A declaration, processing instruction or other "<!" construct: skipped.
-        droppedEntries.clear();
-        ReadAttributeText(droppedEntries);
+        tagEntries.clear();
+        ReadAttributeText(tagEntries);
         return true;
     }
     if (name == "!--") {
@@ -135,8 +149,13 @@ bool TxmlParser::ApplyStartTag()
         return !empty;
     }
     TxmlNode &child = current->AppendChild(std::make_unique<TxmlNode>(std::move(name)));
-    ReadAttributeText(child.Attributes());
-    CutEntriesAtLineBreaks(child.Attributes());
+    tagEntries.clear();
+    lineBreakInEntry = false;
+    ReadAttributeText(tagEntries);
+    if (lineBreakInEntry)
+        child.Attributes() = CutAtLineBreaks(tagEntries);
+    else
+        child.Attributes().assign(std::make_move_iterator(tagEntries.begin()), std::make_move_iterator(tagEntries.end()));
     current = &child;
     return !child.Name().empty();
 }
@@ -146,8 +165,8 @@ bool TxmlParser::ApplyStartTag()
 bool TxmlParser::ApplyEndTag()
 {
     const std::string name = ReadName();
-    droppedEntries.clear();
-    ReadAttributeText(droppedEntries);
+    tagEntries.clear();
+    ReadAttributeText(tagEntries);
     TxmlNode *node = current;
     while (node && !SameTextAscii(node->Name(), name))
         node = node->Parent();
@@ -170,10 +189,8 @@ std::string TxmlParser::ReadName()
         name += *pending;
         pending.reset();
     }
-    for (;;) {
-        Next();
-        if (AtEnd())
-            break;
+    Next();
+    while (!AtEnd()) {
         const char c = Current();
         if (IsSeparator(c))
             break;
@@ -186,11 +203,15 @@ std::string TxmlParser::ReadName()
             name += '-';
             if (name == "!--")
                 break;
+            Next();
             continue;
         }
         if (name == "?" || name == "!")
             break;
         name += c;
+        Next();
+        if (name != "!")
+            name.append(TakeWhile(PlainNameBytes));
     }
     return name;
 }
@@ -211,7 +232,9 @@ void TxmlParser::ReadAttributeText(std::vector<std::string> &entries)
     while (!AtEnd()) {
         const char c = Current();
         if (c == '"' && equalsWaiting) {
-            entries.push_back(word + '=' + ReadQuotedValue());
+            word += '=';
+            AppendQuotedValue(word);
+            entries.push_back(std::move(word));
             word.clear();
             equalsWaiting = broken = false;
             continue;
@@ -229,6 +252,8 @@ void TxmlParser::ReadAttributeText(std::vector<std::string> &entries)
                     }
                     word += '/';
                     if (!AtEnd()) {
+                        // The one way a line break gets into a word as it stands.
+                        lineBreakInEntry = lineBreakInEntry || IsLineBreak(Current());
                         word += Current();
                         Next();
                     }
@@ -256,30 +281,41 @@ void TxmlParser::ReadAttributeText(std::vector<std::string> &entries)
             waitingName = word;
             equalsWaiting = true;
             broken = true;
-        } else if (broken) {
-            writeBareWord();
-            word.assign(1, c);
-            broken = false;
-        } else {
-            word += c;
+            Next();
+            continue;
         }
+        if (broken) {
+            writeBareWord();
+            word.clear();
+            broken = false;
+        }
+        // This byte and the plain bytes after it join the word.
+        word += c;
         Next();
+        word.append(TakeWhile(PlainWordBytes));
     }
 }
 
-// The bytes after an opening quotation mark up to the closing one, which is consumed.
-std::string TxmlParser::ReadQuotedValue()
+// Appends the bytes after an opening quotation mark up to the closing one, which is consumed,
+// unescaped. Line breaks among the bytes become spaces first; one made by a reference stays.
+void TxmlParser::AppendQuotedValue(std::string &entry)
 {
     Next();
     const size_t close = std::min(input.find('"', position), input.size());
-    const std::string_view raw = input.substr(position, close - position);
+    std::string_view raw = input.substr(position, close - position);
     position = close;
     Next();
-    if (std::none_of(raw.begin(), raw.end(), IsLineBreak))
-        return UnescapeXml(raw);
-    std::string flat(raw);
-    std::replace_if(flat.begin(), flat.end(), IsLineBreak, ' ');
-    return UnescapeXml(flat);
+    std::string flat;
+    if (std::any_of(raw.begin(), raw.end(), IsLineBreak)) {
+        flat.assign(raw);
+        std::replace_if(flat.begin(), flat.end(), IsLineBreak, ' ');
+        raw = flat;
+    }
+    const size_t valueStart = entry.size();
+    AppendUnescapedXml(entry, raw);
+    const auto value = entry.begin() + static_cast<std::ptrdiff_t>(valueStart);
+    if (raw.find('&') != std::string_view::npos && std::any_of(value, entry.end(), IsLineBreak))
+        lineBreakInEntry = true;
 }
 
 // The text after "<!--" up to "-->"; the byte after the ">" becomes current.

@@ -5,6 +5,7 @@
 
 #include "XmlNode.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,18 @@ private:
             ++position;
     }
 
+    // The bytes from the current one on that are members of the class; the first that is not
+    // becomes current.
+    std::string_view TakeWhile(const std::array<bool, 256> &members)
+    {
+        std::size_t end = position;
+        while (end < input.size() && members[static_cast<unsigned char>(input[end])])
+            ++end;
+        const std::string_view taken = input.substr(position, end - position);
+        position = end;
+        return taken;
+    }
+
     void CutRun();
     // Each answers false when reading ends after its token.
     bool ApplyRun();
@@ -52,14 +65,15 @@ private:
 
     std::string ReadName();
     void ReadAttributeText(std::vector<std::string> &entries);
-    std::string ReadQuotedValue();
+    void AppendQuotedValue(std::string &entry);
     std::string ReadComment();
 
     std::string_view input;
     std::size_t position = 0;
     std::optional<char> pending;
     TBufferedString run;
-    std::vector<std::string> droppedEntries;
+    std::vector<std::string> tagEntries;
+    bool lineBreakInEntry = false;
     TxmlNode &root;
     TxmlNode *current;
 };

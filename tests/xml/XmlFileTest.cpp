@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -24,6 +25,17 @@ void WriteBytes(const QString &fileName, const std::string &bytes)
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// The message of the EFileError that action raises.
+std::string FileErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EFileError &error) {
+        return error.what();
+    }
+    return "(no error)";
 }
 
 // Fails writes past a file size while it lives, as a full disk does.
@@ -93,15 +105,11 @@ TEST(XmlFileTest, AFailedWriteLeavesTheOldFileWhole)
     TxmlNode root("Root");
     for (int i = 0; i < 2000; ++i)
         SetAttr(AddNamedChild(root, "Key"), "Value", std::string(40, 'v'));
-    try {
+    const std::string message = [&] {
         const TFileSizeLimit limit(4096);
-        SaveXmlFile(root, file);
-        ADD_FAILURE() << "no exception";
-    } catch (const EFileError &error) {
-        const std::string expected = "Cannot create file \"" + file.toStdString() + "\". ";
-        EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected) << error.what();
-        EXPECT_GT(std::string(error.what()).size(), expected.size()) << "the reason is missing";
-    }
+        return FileErrorOf([&] { SaveXmlFile(root, file); });
+    }();
+    EXPECT_EQ(message, "Cannot create file \"" + file.toStdString() + "\". File too large");
     EXPECT_EQ(ReadBytes(file), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Desktop.XML"});
 }
@@ -110,13 +118,8 @@ TEST(XmlFileTest, AFileThatCannotBeCreatedSaysSo)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath("no/such/folder/x.xml");
-    try {
-        SaveXmlFile(TxmlNode("Root"), file);
-        ADD_FAILURE() << "no exception";
-    } catch (const EFileError &error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + file.toStdString() + "\". ", 0), 0u)
-            << error.what();
-    }
+    EXPECT_EQ(FileErrorOf([&] { SaveXmlFile(TxmlNode("Root"), file); }),
+              "Cannot create file \"" + file.toStdString() + "\". No such file or directory");
 }
 
 TEST(XmlFileTest, AFileThatExistsButCannotBeOpenedRaises)
@@ -124,13 +127,8 @@ TEST(XmlFileTest, AFileThatExistsButCannotBeOpenedRaises)
     QTemporaryDir folder;
     const QString directory = folder.filePath("Desktop.XML");
     ASSERT_TRUE(QDir().mkdir(directory));
-    try {
-        LoadXmlFile(directory);
-        ADD_FAILURE() << "no exception";
-    } catch (const EFileError &error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"" + directory.toStdString() + "\". ", 0), 0u)
-            << error.what();
-    }
+    EXPECT_EQ(FileErrorOf([&] { LoadXmlFile(directory); }),
+              "Cannot open file \"" + directory.toStdString() + "\". file to open is a directory");
 }
 
 TEST(XmlFileTest, AnyBytesLoad)

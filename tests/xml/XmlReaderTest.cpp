@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, XmlReading, testing::Values(
     TReadCase{"unquoted values are kept as they stand", "<a b=&amp;>", "Root{a[b=&amp;]}"},
     TReadCase{"line breaks in a quoted value become spaces", "<a x=\"1\r\n2\"/>", "Root{a[x=1  2]}"},
     TReadCase{"a value unescaped to a line break is cut there", "<a x=\"1&#10;2\"/>", "Root{a[x=1|2]}"},
+    TReadCase{"a line break joined to a word by a slash cuts it", "<a b=c/\nd/>", "Root{a[b=c/|d]}"},
     TReadCase{"bytes above 127 are kept", "<a x=\"\xC3\xA9\xFF\">\xE2\x82\xAC</a>", "Root{a[x=\xC3\xA9\xFF]'\xE2\x82\xAC'}"},
     TReadCase{"a bare word is an entry of its own", "<a bare c=\"1\"/>", "Root{a[bare|c=1]}"},
     TReadCase{"a name ends at /", "<a/><b/>", "Root{a,b}"},
