@@ -8,6 +8,13 @@
 
 namespace {
 
+// The bytes that end a name and separate the words of a tag. "/" is one of them, so that the
+// name in "<b/>" is b and the tag ends as an empty element.
+constexpr bool IsSeparator(char c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '>' || c == '\0' || c == '/';
+}
+
 // A table of the bytes for which test holds, so that scanning costs one look-up a byte.
 template <typename TTest>
 constexpr std::array<bool, 256> ByteClass(TTest test)
@@ -18,20 +25,10 @@ constexpr std::array<bool, 256> ByteClass(TTest test)
     return members;
 }
 
-// The bytes that end a name and separate the words of a tag. "/" is one of them, so that the
-// name in "<b/>" is b and the tag ends as an empty element.
-constexpr auto Separators = ByteClass([](char c) {
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '>' || c == '\0' || c == '/';
-});
 // Bytes with no meaning of their own in text, inside a name, or inside a word of a tag.
 constexpr auto PlainTextBytes = ByteClass([](char c) { return c != '<' && c != '/' && c != '>'; });
-constexpr auto PlainNameBytes = ByteClass([](char c) { return !Separators[static_cast<unsigned char>(c)] && c != '?' && c != '-'; });
-constexpr auto PlainWordBytes = ByteClass([](char c) { return !Separators[static_cast<unsigned char>(c)] && c != '=' && c != '"'; });
-
-bool IsSeparator(char c)
-{
-    return Separators[static_cast<unsigned char>(c)];
-}
+constexpr auto PlainNameBytes = ByteClass([](char c) { return !IsSeparator(c) && c != '?' && c != '-'; });
+constexpr auto PlainWordBytes = ByteClass([](char c) { return !IsSeparator(c) && c != '=' && c != '"'; });
 
 bool IsLineBreak(char c)
 {
