@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The bytes that separate words.
 using TCharSet = std::bitset<256>;
@@ -24,6 +25,16 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
 
 // Equal after turning only A to Z into a to z; every other byte must match exactly.
 bool SameTextAscii(std::string_view a, std::string_view b);
-char LowerAscii(char c);
+// Orders like a byte-wise comparison after turning only a to z into A to Z; <0, 0 or >0.
+int CompareTextAscii(std::string_view a, std::string_view b);
+inline char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 std::string LowerAscii(std::string_view text);
 bool TextInList(std::string_view text, std::span<const std::string> list);
+
+// The text without the bytes 0 to 32 at either end.
+std::string_view TrimBlanks(std::string_view text);
+// The lines of a text: CR LF, CR and LF each end a line; a final line break adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text);

@@ -85,4 +85,34 @@ TEST(TextInListTest, MatchesAnyElementIgnoringAsciiCase)
     EXPECT_FALSE(TextInList("x", {}));
 }
 
+TEST(CompareTextAsciiTest, OrdersAsUpperCaseBytes)
+{
+    EXPECT_EQ(CompareTextAscii("abc", "ABC"), 0);
+    EXPECT_LT(CompareTextAscii("Apple", "banana"), 0);
+    EXPECT_GT(CompareTextAscii("b", "A"), 0);
+    EXPECT_LT(CompareTextAscii("ab", "abc"), 0);
+    EXPECT_LT(CompareTextAscii("a", "_"), 0); // "A" (65) before "_" (95)
+    EXPECT_GT(CompareTextAscii("\xE9", "z"), 0);
+}
+
+TEST(TrimBlanksTest, StripsBytesUpToSpaceAtBothEnds)
+{
+    EXPECT_EQ(TrimBlanks(" \t\r\n x y \x01"), "x y");
+    EXPECT_EQ(TrimBlanks(std::string_view("\0a\0", 3)), "a");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks("\xA0" "a" "\xA0"), "\xA0" "a" "\xA0");
+}
+
+TEST(SplitLinesTest, EachLineBreakEndsALine)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLines(""), Lines{});
+    EXPECT_EQ(SplitLines("a"), Lines{"a"});
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\n"), Lines{"a"});
+    EXPECT_EQ(SplitLines("\n"), Lines{""});
+    EXPECT_EQ(SplitLines("a\n\nb"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(SplitLines("a\n\rb"), (Lines{"a", "", "b"}));
+}
+
 } // namespace
