@@ -64,7 +64,10 @@ QString StyleSheetOf(const TSchemeColors &c)
                " border-radius: 2px; padding: 1px; }\n"
                "QToolButton:hover { background: %4; border: 1px solid %5; }\n"
                "QToolButton:pressed, QToolButton:checked { background: %6; border: 1px solid %5; }\n"
-               "QToolButton:disabled { color: %10; }\n")
+               "QToolButton:disabled { color: %10; }\n"
+               "QToolButton[popupMode=\"1\"] { padding-right: 9px; }\n"
+               "QToolButton::menu-button { background: transparent; border: 1px solid transparent; width: 8px; }\n"
+               "QToolButton::menu-button:hover { background: %4; border: 1px solid %5; }\n")
         .arg(QLatin1String(DockProperty), dock, QLatin1String(c.Text), hot, QLatin1String(c.HotBorder), down,
              QLatin1String(c.MenuStripe), QLatin1String(c.MenuBack), QLatin1String(c.BarBorder))
         .arg(QLatin1String(c.DisabledText), bar);
