@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -31,6 +32,14 @@ struct TStripBench {
     TStripBench() { strip.ThumbView()->resize(1200, 160); }
 };
 
+// The CPU time of this thread, which other processes on a busy machine do not inflate.
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 QString FolderArgument(const std::vector<std::string> &args)
 {
     if (args.size() != 1)
@@ -45,9 +54,10 @@ int StripList(const std::vector<std::string> &args)
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = ThreadMilliseconds();
         bench.strip.ListFolder(folder);
-        std::printf("listing %d: %d pictures in %.1f ms\n", run + 1, bench.strip.ThumbView()->Count(),
-                    static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        std::printf("listing %d: %d pictures in %.1f ms (%.1f ms of CPU)\n", run + 1, bench.strip.ThumbView()->Count(),
+                    static_cast<double>(timer.nsecsElapsed()) / 1e6, ThreadMilliseconds() - cpuStart);
         bench.strip.ListFolder(QString());
     }
     return 0;
@@ -66,11 +76,14 @@ int StripThumbnails(const std::vector<std::string> &args)
     const QString folder = FolderArgument(args);
     TStripBench bench;
     bench.window.show();
+    QApplication::processEvents(); // the window's first painting is not the strip's
     const TThumbView &view = *bench.strip.ThumbView();
 
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longestStall = 0;
+    double lastCpu = 0;
+    double longestWork = 0; // CPU time between two ticks: the stall that is the strip's own doing
     qint64 visibleAt = -1;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
@@ -79,6 +92,9 @@ int StripThumbnails(const std::vector<std::string> &args)
         const qint64 now = clock.nsecsElapsed();
         longestStall = std::max(longestStall, now - lastTick);
         lastTick = now;
+        const double cpu = ThreadMilliseconds();
+        longestWork = std::max(longestWork, cpu - lastCpu);
+        lastCpu = cpu;
         int visible = 0;
         while (visible < view.Count() && view.EntryRect(visible).left() < view.viewport()->width())
             ++visible;
@@ -92,12 +108,13 @@ int StripThumbnails(const std::vector<std::string> &args)
     bench.strip.ListFolder(folder);
     const qint64 listed = clock.nsecsElapsed();
     lastTick = listed;
+    lastCpu = ThreadMilliseconds();
     ticker.start();
     bench.app.exec();
     const qint64 done = clock.nsecsElapsed();
     std::printf("%d pictures: listed in %.1f ms, visible thumbnails in %.1f ms, all in %.1f ms, "
-                "longest stall of the user-interface thread %.1f ms\n",
-                view.Count(), listed / 1e6, visibleAt / 1e6, done / 1e6, longestStall / 1e6);
+                "longest stall of the user-interface thread %.1f ms (%.1f ms of its CPU time)\n",
+                view.Count(), listed / 1e6, visibleAt / 1e6, done / 1e6, longestStall / 1e6, longestWork);
     return 0;
 }
 

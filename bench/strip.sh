@@ -18,8 +18,13 @@ if [ ! -d "$many" ]; then
 fi
 echo "== listing 10,000 picture files"
 "$bench" strip-list "$many"
-opened=$(strace -f -e trace=openat,open "$bench" strip-list "$many" 2>&1 | grep -c "$many/IMG_" || true)
-echo "picture files opened while listing: $opened"
+# The listing runs on the main thread, whose trace file is named by the process id; the worker
+# threads that make thumbnails have files of their own.
+traces="$work/traces"
+rm -rf "$traces" && mkdir -p "$traces"
+strace -ff -e trace=openat,open -o "$traces/trace" "$bench" strip-list "$many" > /dev/null
+main=$(ls "$traces" | sort -t. -k2 -n | head -1)
+echo "picture files opened by the listing thread: $(grep -c "$many/IMG_" "$traces/$main" || true)"
 
 photos="$work/photos"
 if [ ! -d "$photos" ]; then
