@@ -18,6 +18,9 @@ namespace {
 class NavigationPaneTest : public testing::Test {
 protected:
     TTestFolder Folder;
+    // The files are there before the shell model starts reading folders.
+    bool Filled = !Folder.AddFile("A/a1.jpg").isEmpty() && !Folder.AddFile("A/a2.jpg").isEmpty()
+                  && !Folder.AddFile("A/Sub/s.jpg").isEmpty() && !Folder.AddFile("B/b.jpg").isEmpty();
     TRecordingSource Recorder;
     TThumbnailCache Cache{Recorder.Source()};
     TBrowserHooks Hooks;
@@ -27,14 +30,7 @@ protected:
     TNavigationPane Pane{Actions, Strip, Hooks, IsTestPicture, &Window};
     int Listings = 0;
 
-    NavigationPaneTest()
-    {
-        Folder.AddFile("A/a1.jpg");
-        Folder.AddFile("A/a2.jpg");
-        Folder.AddFile("A/Sub/s.jpg");
-        Folder.AddFile("B/b.jpg");
-        Hooks.RebuildRatingList = [this] { ++Listings; };
-    }
+    NavigationPaneTest() { Hooks.RebuildRatingList = [this] { ++Listings; }; }
 
     QString Path(const QString &relative) const { return Folder.PathOf(relative); }
     QString FolderPath(const QString &relative) const { return Folder.PathOf(relative) + "/"; }

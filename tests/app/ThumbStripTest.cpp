@@ -86,7 +86,7 @@ TEST_F(ThumbStripTest, ListingShowsThePicturesInFileSystemOrderAndSelectsTheFirs
     EXPECT_EQ(Strip.CurrentFolder(), Folder.Path() + "/");
     EXPECT_EQ(BackEntries, QStringList{QString()}) << "the folder left, empty at first";
     EXPECT_EQ(RatingLists, 1);
-    EXPECT_TRUE(Recorder.Made().isEmpty()) << "listing reads no picture";
+    EXPECT_FALSE(Recorder.AskedOnMainThread()) << "listing reads no picture; the workers make the thumbnails";
 }
 
 TEST_F(ThumbStripTest, AFolderWithoutPicturesOrNoFolderGivesAnEmptyStrip)

@@ -6,10 +6,13 @@
 #include "PictureError.h"
 #include "Thumbnail.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QMutex>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 class TRecordingSource {
@@ -31,6 +34,8 @@ public:
     }
 
     QStringList Made() const { return FLog->Read(FLog->made); }
+    // Whether the user-interface thread itself ever made or described a thumbnail.
+    bool AskedOnMainThread() const { return FLog->onMainThread; }
     QStringList Described() const { return FLog->Read(FLog->described); }
 
 private:
@@ -38,8 +43,11 @@ private:
         QMutex mutex;
         QStringList made;
         QStringList described;
+        std::atomic<bool> onMainThread = false;
         void Add(QStringList &list, const QString &path)
         {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                onMainThread = true;
             QMutexLocker lock(&mutex);
             list << path;
         }

@@ -11,15 +11,11 @@ namespace {
 
 class ShellViewsTest : public testing::Test {
 protected:
-    ShellViewsTest()
-    {
-        Folder.AddFile("Trip/a.jpg");
-        Folder.AddFile("Trip/Day 1/b.jpg");
-    }
-
     TItemIdList Item(const QString &relative) const { return TItemIdList::FileSystem(Folder.PathOf(relative)); }
 
     TTestFolder Folder;
+    // The files are there before the model starts reading the folder.
+    bool Filled = !Folder.AddFile("Trip/a.jpg").isEmpty() && !Folder.AddFile("Trip/Day 1/b.jpg").isEmpty();
     TShellNamespaceModel Model{QStringList{Folder.Path()}, IsTestPicture};
 };
 
