@@ -146,11 +146,8 @@ void TMainForm::CreateNavigationPane()
     FillNavigationToolbar(*TBXToolbar1, Actions);
     ShowCaption(TBXToolbar1, Actions.miBack);
     for (QAction *history : {Actions.miBack, Actions.miForward})
-        if (auto *button = qobject_cast<QToolButton *>(TBXToolbar1->widgetForAction(history))) {
+        if (auto *button = qobject_cast<QToolButton *>(TBXToolbar1->widgetForAction(history)))
             button->setPopupMode(QToolButton::MenuButtonPopup);
-            // The colour schemes style the buttons, not their drop-down part: draw that plainly.
-            button->setStyleSheet(QStringLiteral("QToolButton::menu-button { border: none; background: transparent; width: 12px; }"));
-        }
 
     pgNavigation = PageControl("pgNavigation");
     ShellTree = Navigation->ShellTree();
