@@ -237,7 +237,9 @@ void SaveXmlFile(const TxmlNode &root, const QString &fileName, std::string_view
 {
     const std::string text = XmlText(root, encoding);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every failed write is seen, with its reason, before commit(): commit()
+    // would rename a file whose final flush of buffered bytes failed (Qt 6.4).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(FileErrorMessage("Cannot create file", fileName, file.errorString()));
     if (!WriteAll(file, text) || !file.commit())
         throw EFileError(FileErrorMessage("Cannot create file", fileName, file.errorString()));

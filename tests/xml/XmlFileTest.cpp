@@ -1,64 +1,15 @@
 #include "XmlDocument.h"
 #include "XmlDump.h"
+#include "XmlTestFiles.h"
 #include "XmlTree.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
-#include <sys/resource.h>
 
 namespace {
-
-std::string ReadBytes(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
-}
-
-void WriteBytes(const QString &fileName, const std::string &bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-// The message of the EFileError that action raises.
-std::string FileErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const EFileError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
-
-// Fails writes past a file size while it lives, as a full disk does.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved{};
-    void (*previousHandler)(int);
-};
 
 TEST(XmlFileTest, AMissingFileLoadsAsAnEmptyRoot)
 {
@@ -96,29 +47,32 @@ TEST(XmlFileTest, SavingReplacesTheWholeFile)
     EXPECT_EQ(ReadBytes(file), XmlText(root));
 }
 
+// Both a file written in one piece and one that passes through the write buffer.
 TEST(XmlFileTest, AFailedWriteLeavesTheOldFileWhole)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath("Desktop.XML");
-    const std::string old = "<Desktop Path=\"old\"/>";
-    WriteBytes(file, old);
-    TxmlNode root("Root");
-    for (int i = 0; i < 2000; ++i)
-        SetAttr(AddNamedChild(root, "Key"), "Value", std::string(40, 'v'));
-    const std::string message = [&] {
-        const TFileSizeLimit limit(4096);
-        return FileErrorOf([&] { SaveXmlFile(root, file); });
-    }();
-    EXPECT_EQ(message, "Cannot create file \"" + file.toStdString() + "\". File too large");
-    EXPECT_EQ(ReadBytes(file), old);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Desktop.XML"});
+    for (const int keys : {100, 2000}) {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("Desktop.XML");
+        const std::string old = "<Desktop Path=\"old\"/>";
+        WriteBytes(file, old);
+        TxmlNode root("Root");
+        for (int i = 0; i < keys; ++i)
+            SetAttr(AddNamedChild(root, "Key"), "Value", std::string(40, 'v'));
+        const std::string message = [&] {
+            const TFileSizeLimit limit(4096);
+            return ErrorOf<EFileError>([&] { SaveXmlFile(root, file); });
+        }();
+        EXPECT_EQ(message, "Cannot create file \"" + file.toStdString() + "\". File too large") << keys;
+        EXPECT_EQ(ReadBytes(file), old) << keys;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Desktop.XML"}) << keys;
+    }
 }
 
 TEST(XmlFileTest, AFileThatCannotBeCreatedSaysSo)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath("no/such/folder/x.xml");
-    EXPECT_EQ(FileErrorOf([&] { SaveXmlFile(TxmlNode("Root"), file); }),
+    EXPECT_EQ(ErrorOf<EFileError>([&] { SaveXmlFile(TxmlNode("Root"), file); }),
               "Cannot create file \"" + file.toStdString() + "\". No such file or directory");
 }
 
@@ -127,7 +81,7 @@ TEST(XmlFileTest, AFileThatExistsButCannotBeOpenedRaises)
     QTemporaryDir folder;
     const QString directory = folder.filePath("Desktop.XML");
     ASSERT_TRUE(QDir().mkdir(directory));
-    EXPECT_EQ(FileErrorOf([&] { LoadXmlFile(directory); }),
+    EXPECT_EQ(ErrorOf<EFileError>([&] { LoadXmlFile(directory); }),
               "Cannot open file \"" + directory.toStdString() + "\". file to open is a directory");
 }
 
