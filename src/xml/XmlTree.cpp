@@ -20,15 +20,6 @@ bool SameKey(std::string_view a, std::string_view b)
     return SameTextAscii(ReplaceAll(a, "&", ""), ReplaceAll(b, "&", ""));
 }
 
-bool IsWithin(const TxmlNode &node, const TxmlNode &ancestor)
-{
-    for (const TxmlNode *n = &node; n; n = n->Parent()) {
-        if (n == &ancestor)
-            return true;
-    }
-    return false;
-}
-
 // index when it lies in 0 to count - 1; raises EListError otherwise.
 std::size_t CheckedIndex(int index, std::size_t count)
 {
@@ -205,6 +196,15 @@ void MoveNode(TxmlNode &node, TxmlNode &newParent)
 void ClearChildren(TxmlNode &node)
 {
     node.ClearChildren();
+}
+
+bool IsWithin(const TxmlNode &node, const TxmlNode &ancestor)
+{
+    for (const TxmlNode *n = &node; n; n = n->Parent()) {
+        if (n == &ancestor)
+            return true;
+    }
+    return false;
 }
 
 std::string NodePath(const TxmlNode &node)

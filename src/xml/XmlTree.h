@@ -56,6 +56,8 @@ void FreeNode(TxmlNode &node);
 void MoveNode(TxmlNode &node, TxmlNode &newParent);
 // Releases all children; attributes and text stay.
 void ClearChildren(TxmlNode &node);
+// True when node is ancestor itself or lies below it.
+bool IsWithin(const TxmlNode &node, const TxmlNode &ancestor);
 
 // The value of the first entry with that name (names compare as SameAttributeName), empty text
 // when there is none.
