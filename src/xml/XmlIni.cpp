@@ -37,13 +37,13 @@ QRect ParseRect(std::string_view text, const QRect &defaultRect)
     if (text.size() >= 2 && std::string_view("([{").find(text.front()) != std::string_view::npos
         && std::string_view(")]}").find(text.back()) != std::string_view::npos)
         text = text.substr(1, text.size() - 2);
-    for (int &coord : coords) {
-        const bool last = &coord == &coords[3];
-        const std::size_t comma = last ? text.size() : text.find(',');
-        if (comma == std::string_view::npos)
+    for (int i = 0; i < 4; ++i) {
+        // Left, top and right each end at a ","; bottom is the rest.
+        const std::size_t end = i < 3 ? text.find(',') : text.size();
+        if (end == std::string_view::npos)
             break;
-        coord = ParseIntegerText(TrimBlanks(text.substr(0, comma)).substr(0, 10)).value_or(coord);
-        text.remove_prefix(last ? comma : comma + 1);
+        coords[i] = ParseIntegerText(TrimBlanks(text.substr(0, end)).substr(0, 10)).value_or(coords[i]);
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     return QRect(QPoint(coords[0], coords[1]), QPoint(coords[2], coords[3]));
 }
