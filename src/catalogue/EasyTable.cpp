@@ -188,9 +188,13 @@ bool TEasyTable::Exists() const
 void TEasyTable::CreateTable()
 {
     std::vector<std::string> primaryKey;
-    for (const TIndexDef &index : FIndexDefs)
-        if (index.Options == TIndexOption::ixPrimary)
-            primaryKey = SplitFieldNames(index.Fields);
+    for (const TIndexDef &index : FIndexDefs) {
+        if (index.Options != TIndexOption::ixPrimary)
+            continue;
+        if (!primaryKey.empty())
+            throw EDatabaseError("Table " + FTableName + " has more than one primary index");
+        primaryKey = SplitFieldNames(index.Fields);
+    }
     TTransaction transaction(FDatabase);
     Execute(Handle(), CreateTableSql(FTableName, FFieldDefs, primaryKey));
     for (const TIndexDef &index : FIndexDefs)
@@ -213,7 +217,7 @@ void TEasyTable::Open()
 
 void TEasyTable::Close()
 {
-    FLocateStatements.clear();
+    FLocators.clear();
     FFields.clear();
     FRowId.reset();
     FState = TDataSetState::dsInactive;
@@ -245,20 +249,18 @@ void TEasyTable::RestructureTable()
 bool TEasyTable::Locate(std::string_view keyFields, const std::vector<TFieldValue> &keyValues)
 {
     RequireActive();
-    std::vector<TField *> fields;
-    for (const std::string &name : SplitFieldNames(keyFields))
-        fields.push_back(&FieldByName(name));
-    if (fields.size() != keyValues.size())
+    TLocator &locator = FindLocator(keyFields);
+    if (locator.fields.size() != keyValues.size())
         throw EDatabaseError("Locate over " + std::string(keyFields) + " needs one value per field");
     FState = TDataSetState::dsBrowse;
-    TStatement &statement = LocateStatement(keyFields, fields);
-    for (size_t i = 0; i < fields.size(); ++i)
-        statement.Bind(static_cast<int>(i) + 1, ToStored(fields[i]->DataType(), keyValues[i]),
-                       fields[i]->DataType() == TFieldType::ftGraphic);
-    const bool found = statement.Step();
+    for (size_t i = 0; i < keyValues.size(); ++i) {
+        const TFieldType type = FFields[locator.fields[i]].DataType();
+        locator.statement.Bind(static_cast<int>(i) + 1, ToStored(type, keyValues[i]), type == TFieldType::ftGraphic);
+    }
+    const bool found = locator.statement.Step();
     if (found)
-        LoadRecord(statement);
-    statement.Reset();
+        LoadRecord(locator.statement);
+    locator.statement.Reset();
     return found;
 }
 
@@ -424,21 +426,31 @@ std::string TEasyTable::SelectSql(std::string_view where) const
     return sql + " FROM " + QuoteIdentifier(FTableName) + " WHERE " + std::string(where);
 }
 
-TStatement &TEasyTable::LocateStatement(std::string_view keyFields, const std::vector<TField *> &fields)
+// The look-up index holds the key fields and then the table's other fields, so that a look-up
+// reads the whole record from the index alone.
+TEasyTable::TLocator &TEasyTable::FindLocator(std::string_view keyFields)
 {
-    if (const auto cached = FLocateStatements.find(keyFields); cached != FLocateStatements.end())
+    if (const auto cached = FLocators.find(keyFields); cached != FLocators.end())
         return cached->second;
-    std::vector<std::string> names;
+    std::vector<size_t> positions;
+    std::vector<std::string> keyNames;
     std::string where;
-    for (const TField *field : fields) {
-        names.push_back(field->FieldName());
-        where += (where.empty() ? "" : " AND ") + QuoteIdentifier(field->FieldName()) + " IS ?";
+    for (const std::string &name : SplitFieldNames(keyFields)) {
+        const TField &field = FieldByName(name);
+        positions.push_back(static_cast<size_t>(&field - FFields.data()));
+        keyNames.push_back(field.FieldName());
+        where += (where.empty() ? "" : " AND ") + QuoteIdentifier(field.FieldName()) + " IS ?";
     }
     std::string indexName = FTableName + "_by";
-    for (const std::string &name : names)
+    std::vector<std::string> indexed = keyNames;
+    for (const std::string &name : keyNames)
         indexName += "_" + name;
-    Execute(Handle(), CreateIndexSql(indexName, FTableName, names));
-    return FLocateStatements.try_emplace(std::string(keyFields), Handle(), SelectSql(where + " LIMIT 1")).first->second;
+    for (const TField &field : FFields)
+        if (std::find(keyNames.begin(), keyNames.end(), field.FieldName()) == keyNames.end())
+            indexed.push_back(field.FieldName());
+    Execute(Handle(), CreateIndexSql(indexName, FTableName, indexed));
+    TLocator locator{TStatement(Handle(), SelectSql(where + " LIMIT 1")), std::move(positions)};
+    return FLocators.emplace(std::string(keyFields), std::move(locator)).first->second;
 }
 
 void TEasyTable::LoadRecord(const TStatement &statement)

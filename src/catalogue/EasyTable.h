@@ -126,6 +126,11 @@ public:
     void RequireEditing() const;
 
 private:
+    // A prepared look-up over some fields, with their positions in the record.
+    struct TLocator {
+        TStatement statement;
+        std::vector<size_t> fields;
+    };
     struct TTableInfo {
         TFieldDefs fields;
         std::vector<std::string> primaryKey;
@@ -140,7 +145,7 @@ private:
     void AddFields(const TFieldDefs &current);
     void RebuildTable(const TTableInfo &current);
     std::string SelectSql(std::string_view where) const;
-    TStatement &LocateStatement(std::string_view keyFields, const std::vector<TField *> &fields);
+    TLocator &FindLocator(std::string_view keyFields);
     void LoadRecord(const TStatement &statement);
     void ReloadRecord();
     void BindFields(TStatement &statement) const;
@@ -153,5 +158,5 @@ private:
     std::vector<TField> FFields;
     std::optional<std::int64_t> FRowId;
     TDataSetState FState = TDataSetState::dsInactive;
-    std::map<std::string, TStatement, std::less<>> FLocateStatements;
+    std::map<std::string, TLocator, std::less<>> FLocators;
 };

@@ -130,21 +130,24 @@ TEST_F(EasyTableTest, LocateComparesWholeValuesExactly)
     EXPECT_THROW(table.Locate(key, {std::string("a")}), EDatabaseError);
 }
 
-TEST_F(EasyTableTest, LocateUsesAnIndexOverItsFields)
+TEST_F(EasyTableTest, LocateReadsTheRecordFromAnIndexOverItsFields)
 {
     CreateImages();
     TEasyTable table(FDatabase, "Images");
+    table.Open();
+    table.RestructureFieldDefs().AddFieldDef("Rating", ftInteger);
+    table.RestructureTable();
     table.Open();
     AppendImage(table, "a.jpg", 1, 0);
     table.Locate("FileName;FileSize;FileDate", {std::string("a.jpg"), std::int64_t{1}, 0.0});
 
     const TRawDatabase raw(FFileName);
     EXPECT_EQ(raw.Query("SELECT group_concat(name, ';') FROM pragma_index_info('Images_by_FileName_FileSize_FileDate')"),
-              "FileName;FileSize;FileDate");
-    const std::string plan = raw.Query("EXPLAIN QUERY PLAN SELECT * FROM Images WHERE FileName IS 'a' AND FileSize IS 1 "
+              "FileName;FileSize;FileDate;Rating");
+    const std::string plan = raw.Query("EXPLAIN QUERY PLAN SELECT rowid, * FROM Images WHERE FileName IS 'a' AND FileSize IS 1 "
                                        "AND FileDate IS 0",
                                        3);
-    EXPECT_NE(plan.find("INDEX Images_by_FileName_FileSize_FileDate (FileName=? AND FileSize=? AND FileDate=?)"),
+    EXPECT_NE(plan.find("COVERING INDEX Images_by_FileName_FileSize_FileDate (FileName=? AND FileSize=? AND FileDate=?)"),
               std::string::npos)
         << plan;
 }
