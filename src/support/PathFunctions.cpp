@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 namespace {
 
 bool IsDelimiter(char c)
@@ -57,6 +59,13 @@ std::string ExtractFileName(std::string_view path)
 {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string GetExecutableFolder()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return AddPathDelimiter(executable.parent_path().string());
 }
 
 std::string GetTempFolder()

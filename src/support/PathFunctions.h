@@ -22,6 +22,8 @@ std::string RemovePathDelimiter(std::string_view path);
 // ordinary characters of a file name here.
 std::string ExtractFileName(std::string_view path);
 
+// The folder of the running executable, ending in a delimiter.
+std::string GetExecutableFolder();
 // The system's temporary folder, ending in a delimiter.
 std::string GetTempFolder();
 // The user's data home ($XDG_DATA_HOME, by default ~/.local/share), without a trailing
