@@ -43,6 +43,25 @@ void SetPictureRating(TEasyTable &images, IRatedPictureList &ratedPictures, cons
     ratedPictures.AddRatedPicture(path, rating);
 }
 
+void MovePictureRating(TEasyTable &images, const std::string &path, const TFileInfo &before)
+{
+    const std::optional<TSearchRec> entry = FindFileEntry(path);
+    if (!entry || !images.Active())
+        return;
+    const TPictureKey from = PictureKey(path, before);
+    const TPictureKey to = PictureKey(path, FileInfoOf(*entry));
+    if (from == to || !LocatePicture(images, from))
+        return;
+    if (LocatePicture(images, to)) {
+        images.Delete();
+        LocatePicture(images, from);
+    }
+    images.Edit();
+    images.FieldByName("FileSize").SetAsInteger(to.FileSize);
+    images.FieldByName("FileDate").SetAsDateTime(to.FileDate);
+    images.Post();
+}
+
 std::optional<int> FindPictureRating(TEasyTable &images, const TPictureKey &key)
 {
     if (!images.Active() || !LocatePicture(images, key))

@@ -35,6 +35,10 @@ public:
 // A path with no file behind it changes nothing. Engine errors pass on to the caller, and then
 // the list is not told.
 void SetPictureRating(TEasyTable &images, IRatedPictureList &ratedPictures, const std::string &path, int rating);
+// The file at the path was written over; before is the size and time it had. Its record, if it
+// has one, takes the key the file has now, so that the picture keeps its rating. A record that
+// already held the new key gives way to it.
+void MovePictureRating(TEasyTable &images, const std::string &path, const TFileInfo &before);
 // The stored rating of the picture with that key; none when it has no record, or when the
 // catalogue is not open.
 std::optional<int> FindPictureRating(TEasyTable &images, const TPictureKey &key);

@@ -214,4 +214,51 @@ TEST_F(RatingStoreTest, AClosedCatalogueFindsNothingAndRefusesToRate)
     EXPECT_EQ(FList.Calls.size(), 1u);
 }
 
+// A picture saved over its own file gets a new size and time; its rating moves with it.
+TEST_F(RatingStoreTest, ARewrittenFileKeepsItsRating)
+{
+    const std::string path = MakePicture("IMG_0002.JPG", 100, 1600000000);
+    SetPictureRating(FImages, FList, path, 4);
+    const TFileInfo before = FileInfoOf(*FindFileEntry(path));
+    const TPictureKey oldKey = KeyOf(path);
+    MakePicture("IMG_0002.JPG", 250, 1700000000);
+
+    MovePictureRating(FImages, path, before);
+    EXPECT_EQ(RatingOf(path), 4);
+    EXPECT_EQ(FindPictureRating(FImages, oldKey), std::nullopt);
+    EXPECT_EQ(FImages.RecordCount(), 1);
+}
+
+TEST_F(RatingStoreTest, MovingTheRatingOfAnUnratedOrUnchangedFileChangesNothing)
+{
+    const std::string unrated = MakePicture("a.jpg", 100);
+    const TFileInfo unratedBefore = FileInfoOf(*FindFileEntry(unrated));
+    MakePicture("a.jpg", 300);
+    MovePictureRating(FImages, unrated, unratedBefore);
+    EXPECT_EQ(FImages.RecordCount(), 0);
+
+    const std::string same = MakePicture("b.jpg");
+    SetPictureRating(FImages, FList, same, 2);
+    MovePictureRating(FImages, same, FileInfoOf(*FindFileEntry(same)));
+    EXPECT_EQ(RatingOf(same), 2);
+    EXPECT_EQ(FImages.RecordCount(), 1);
+}
+
+// An identical copy elsewhere may already hold the file's new key: the moved rating takes its
+// place, so that the key still has one record.
+TEST_F(RatingStoreTest, AMovedRatingReplacesARecordOfItsNewKey)
+{
+    const std::string copy = MakePicture("other/c.jpg", 500, 1700000000);
+    SetPictureRating(FImages, FList, copy, 1);
+    const std::string path = MakePicture("c.jpg", 100, 1600000000);
+    SetPictureRating(FImages, FList, path, 5);
+    const TFileInfo before = FileInfoOf(*FindFileEntry(path));
+    MakePicture("c.jpg", 500, 1700000000);
+
+    MovePictureRating(FImages, path, before);
+    EXPECT_EQ(FImages.RecordCount(), 1);
+    EXPECT_EQ(RatingOf(path), 5);
+    EXPECT_EQ(RatingOf(copy), 5);
+}
+
 } // namespace
