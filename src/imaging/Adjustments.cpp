@@ -23,52 +23,89 @@ bool IsResizeNeutral(const TAdjustParameters &p)
     return !newWidth && !newHeight;
 }
 
-// Runs a transform that writes a new picture and puts its result in place of the picture.
-template <typename Transform>
-void Replace(QImage &picture, Transform transform)
+// The size Resize makes of a picture of the current size: 0 keeps that side.
+QSize ResizedSize(const TAdjustParameters &p, QSize current)
 {
-    QImage result;
-    transform(picture, result);
-    picture = std::move(result);
+    return {p.ResizeWidth != 0 ? p.ResizeWidth : current.width(), p.ResizeHeight != 0 ? p.ResizeHeight : current.height()};
 }
 
+// target made a copy of source's pixels in a buffer of its own.
+void CopyInto(const QImage &source, QImage &target)
+{
+    PrepareTarget(target, source.width(), source.height(), source.format());
+    CopyPixels(PixelRows(source), 0, 0, PixelRows(target));
+}
+
+// Applies a kind that changes the picture to source, with the result in target (which must not
+// share source's pixels).
+void ApplyInto(TAdjustKind kind, const TAdjustParameters &p, const QImage &source, QImage &target)
+{
+    switch (kind) {
+    case TAdjustKind::Brightness:
+        return AdjustBrightness(source, target, p.Brightness);
+    case TAdjustKind::Contrast:
+        return AdjustContrast(source, target, p.Contrast);
+    case TAdjustKind::HSL:
+        return AdjustHSL(source, target, p.Hue, p.Saturation, p.Light);
+    case TAdjustKind::Crop:
+        return CropPicture(source, QRect(QPoint(p.CropLeft, p.CropTop), QPoint(p.CropRight, p.CropBottom)), target);
+    case TAdjustKind::Rotate:
+        return RotatePicture(source, p.RotateAngle, target);
+    case TAdjustKind::FlipH:
+        CopyInto(source, target);
+        return FlipHorizontal(target);
+    case TAdjustKind::FlipV:
+        CopyInto(source, target);
+        return FlipVertical(target);
+    case TAdjustKind::Resize:
+        const QSize size = ResizedSize(p, source.size());
+        if (size == source.size())
+            return CopyInto(source, target);
+        return Resample(source, size, TResampleFilter::Bicubic, target);
+    }
+}
+
+// Applies a kind that changes the picture in place: the colour kinds and flips on its own
+// pixels, the others through a new picture that takes its place.
 void Apply(TAdjustKind kind, const TAdjustParameters &p, QImage &picture)
 {
     switch (kind) {
     case TAdjustKind::Brightness:
-        AdjustBrightness(picture, p.Brightness);
-        break;
+        return AdjustBrightness(picture, p.Brightness);
     case TAdjustKind::Contrast:
-        AdjustContrast(picture, p.Contrast);
-        break;
+        return AdjustContrast(picture, p.Contrast);
     case TAdjustKind::HSL:
-        AdjustHSL(picture, p.Hue, p.Saturation, p.Light);
-        break;
-    case TAdjustKind::Crop:
-        Replace(picture, [&](const QImage &source, QImage &target) {
-            CropPicture(source, QRect(QPoint(p.CropLeft, p.CropTop), QPoint(p.CropRight, p.CropBottom)),
-                        target);
-        });
-        break;
-    case TAdjustKind::Rotate:
-        Replace(picture, [&](const QImage &source, QImage &target) {
-            RotatePicture(source, p.RotateAngle, target);
-        });
-        break;
+        return AdjustHSL(picture, p.Hue, p.Saturation, p.Light);
     case TAdjustKind::FlipH:
-        FlipHorizontal(picture);
-        break;
+        return FlipHorizontal(picture);
     case TAdjustKind::FlipV:
-        FlipVertical(picture);
-        break;
+        return FlipVertical(picture);
     case TAdjustKind::Resize:
-        const QSize size(p.ResizeWidth != 0 ? p.ResizeWidth : picture.width(),
-                         p.ResizeHeight != 0 ? p.ResizeHeight : picture.height());
-        if (size != picture.size())
-            Replace(picture, [&](const QImage &source, QImage &target) {
-                Resample(source, size, TResampleFilter::Bicubic, target);
-            });
-        break;
+        if (ResizedSize(p, picture.size()) == picture.size())
+            return;
+        [[fallthrough]];
+    case TAdjustKind::Crop:
+    case TAdjustKind::Rotate:
+        QImage result;
+        ApplyInto(kind, p, picture, result);
+        picture = std::move(result);
+        return;
+    }
+}
+
+// Calls apply(kind) for each kind of the set, in kind order, that changes a picture of the size
+// currentSize() gives at that moment, and removes the other kinds from the set.
+template <typename CurrentSize, typename ApplyKind>
+void ApplyChangingKinds(TAdjustKinds &kinds, const TAdjustParameters &parameters, CurrentSize currentSize,
+                        ApplyKind apply)
+{
+    for (TAdjustKind kind : AllAdjustKinds) {
+        if (!kinds.Contains(kind))
+            continue;
+        if (IsNeutral(kind, parameters, currentSize()))
+            kinds.Remove(kind);
+        else
+            apply(kind);
     }
 }
 
@@ -99,14 +136,23 @@ bool IsNeutral(TAdjustKind kind, const TAdjustParameters &p, QSize pictureSize)
 
 void ApplyAdjustments(QImage &picture, TAdjustKinds &kinds, const TAdjustParameters &parameters)
 {
-    for (TAdjustKind kind : AllAdjustKinds) {
-        if (!kinds.Contains(kind))
-            continue;
-        if (IsNeutral(kind, parameters, picture.size())) {
-            kinds.Remove(kind);
-            continue;
-        }
+    ApplyChangingKinds(kinds, parameters, [&] { return picture.size(); }, [&](TAdjustKind kind) {
         picture = InProcessingFormat(picture);
         Apply(kind, parameters, picture);
-    }
+    });
+}
+
+void ApplyAdjustments(const QImage &source, QImage &target, TAdjustKinds &kinds, const TAdjustParameters &parameters)
+{
+    bool written = false;
+    ApplyChangingKinds(kinds, parameters, [&] { return written ? target.size() : source.size(); },
+                       [&](TAdjustKind kind) {
+                           if (written)
+                               Apply(kind, parameters, target);
+                           else
+                               ApplyInto(kind, parameters, InProcessingFormat(source), target);
+                           written = true;
+                       });
+    if (!written)
+        target = source;
 }

@@ -73,3 +73,9 @@ bool IsNeutral(TAdjustKind kind, const TAdjustParameters &parameters, QSize pict
 // ones left it, and removes from the set the kinds that turn out neutral. The picture is
 // brought into Format_RGB32 or Format_ARGB32 before the first kind that changes it.
 void ApplyAdjustments(QImage &picture, TAdjustKinds &kinds, const TAdjustParameters &parameters);
+
+// The same, from source into target: the first kind that changes the picture reads source and
+// writes target (keeping target's buffer when it has the result's size and format and nobody
+// else holds it), the later ones work on target. When no kind changes anything, target becomes
+// a shared copy of source. target must not be source.
+void ApplyAdjustments(const QImage &source, QImage &target, TAdjustKinds &kinds, const TAdjustParameters &parameters);

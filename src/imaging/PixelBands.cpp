@@ -66,7 +66,7 @@ QImage InProcessingFormat(const QImage &picture)
 
 void PrepareTarget(QImage &target, int width, int height, QImage::Format format)
 {
-    if (target.width() != width || target.height() != height || target.format() != format)
+    if (target.width() != width || target.height() != height || target.format() != format || !target.isDetached())
         target = QImage(width, height, format);
 }
 

@@ -34,7 +34,8 @@ TConstPixelRows PixelRows(const QImage &picture);
 QImage InProcessingFormat(const QImage &picture);
 
 // target made width x height in the given format, keeping its buffer when it already has that
-// size and format, so that repeated operations do not pay a fresh allocation each time.
+// size and format and nobody else holds it, so that repeated operations do not pay a fresh
+// allocation each time (a buffer shared with another picture would be copied before writing).
 void PrepareTarget(QImage &target, int width, int height, QImage::Format format);
 
 // Runs work(firstRow, endRow) over row bands that together cover 0..rows. Small jobs run on the

@@ -33,17 +33,19 @@ inline uint32_t AddSaturated(uint32_t pixel, uint32_t add)
     return sum | ((carries >> 7) * 0xFFu);
 }
 
+// The row kernels read a row of in and write the same row of out; in and out are either the
+// same row (in place) or rows that do not overlap. Each pixel is read before it is written.
 __attribute__((target_clones("avx2", "default")))
-void BrightenRow(uint32_t *row, int width, int value)
+void BrightenRow(const uint32_t *in, uint32_t *out, int width, int value)
 {
     const uint32_t step = uint32_t(std::abs(value));
     const uint32_t add = step << 16 | step << 8 | step; // nothing for alpha
     if (value >= 0) {
         for (int x = 0; x < width; ++x)
-            row[x] = AddSaturated(row[x], add);
+            out[x] = AddSaturated(in[x], add);
     } else { // taking away is adding to the complement
         for (int x = 0; x < width; ++x)
-            row[x] = ~AddSaturated(~row[x], add);
+            out[x] = ~AddSaturated(~in[x], add);
     }
 }
 
@@ -54,11 +56,11 @@ inline int Spread(int component, int mean, int factor)
 }
 
 __attribute__((target_clones("avx2", "default")))
-void SpreadRow(uint32_t *row, int width, const TChannelMeans &means, int factor)
+void SpreadRow(const uint32_t *in, uint32_t *out, int width, const TChannelMeans &means, int factor)
 {
     for (int x = 0; x < width; ++x) {
-        const uint32_t pixel = row[x];
-        row[x] = WithColour(pixel, Spread(Red(pixel), means.red, factor),
+        const uint32_t pixel = in[x];
+        out[x] = WithColour(pixel, Spread(Red(pixel), means.red, factor),
                             Spread(Green(pixel), means.green, factor),
                             Spread(Blue(pixel), means.blue, factor));
     }
@@ -139,29 +141,68 @@ inline uint32_t ShiftHSL(uint32_t pixel, const THSLShift &shift)
 }
 
 __attribute__((target_clones("avx2", "default")))
-void ShiftHSLRow(uint32_t *row, int width, const THSLShift &shift)
+void ShiftHSLRow(const uint32_t *in, uint32_t *out, int width, const THSLShift &shift)
 {
     const THSLShift local = shift;
     for (int x = 0; x < width; ++x)
-        row[x] = ShiftHSL(row[x], local);
+        out[x] = ShiftHSL(in[x], local);
 }
 
-// Runs rowWork(row, width) over every row of the picture, in bands on all cores.
+// Runs rowWork(in row, out row, width) over every row, in bands on all cores.
+template <typename RowWork>
+void ForEachRow(const TConstPixelRows &in, const TPixelRows &out, RowWork rowWork)
+{
+    ForEachRowBand(out.height, out.width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            rowWork(in.Row(y), out.Row(y), out.width);
+    });
+}
+
+// In place: every row is read and written back.
 template <typename RowWork>
 void ForEachRow(QImage &picture, RowWork rowWork)
 {
     const TPixelRows rows = PixelRows(picture);
-    ForEachRowBand(rows.height, rows.width, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-            rowWork(rows.Row(y), rows.width);
-    });
+    ForEachRow(TConstPixelRows{rows.bits, rows.stride, rows.width, rows.height}, rows, rowWork);
+}
+
+// From source into target, made source's size and format.
+template <typename RowWork>
+void ForEachRow(const QImage &source, QImage &target, RowWork rowWork)
+{
+    PrepareTarget(target, source.width(), source.height(), source.format());
+    ForEachRow(PixelRows(source), PixelRows(target), rowWork);
+}
+
+auto BrightenRows(int value)
+{
+    return [value](const uint32_t *in, uint32_t *out, int width) { BrightenRow(in, out, width, value); };
+}
+
+auto SpreadRows(const QImage &picture, int value)
+{
+    return [means = ChannelMeans(picture), factor = ContrastFactor(value)](const uint32_t *in, uint32_t *out,
+                                                                           int width) {
+        SpreadRow(in, out, width, means, factor);
+    };
+}
+
+auto ShiftHSLRows(int hue, int saturation, int light)
+{
+    const THSLShift shift{float(hue) / 360.0f, float(saturation) / 100.0f, float(light) * 255.0f / 100.0f};
+    return [shift](const uint32_t *in, uint32_t *out, int width) { ShiftHSLRow(in, out, width, shift); };
 }
 
 } // namespace
 
 void AdjustBrightness(QImage &picture, int value)
 {
-    ForEachRow(picture, [value](uint32_t *row, int width) { BrightenRow(row, width, value); });
+    ForEachRow(picture, BrightenRows(value));
+}
+
+void AdjustBrightness(const QImage &source, QImage &target, int value)
+{
+    ForEachRow(source, target, BrightenRows(value));
 }
 
 TChannelMeans ChannelMeans(const QImage &picture)
@@ -191,13 +232,20 @@ int ContrastFactor(int value)
 
 void AdjustContrast(QImage &picture, int value)
 {
-    const TChannelMeans means = ChannelMeans(picture);
-    const int factor = ContrastFactor(value);
-    ForEachRow(picture, [&](uint32_t *row, int width) { SpreadRow(row, width, means, factor); });
+    ForEachRow(picture, SpreadRows(picture, value));
+}
+
+void AdjustContrast(const QImage &source, QImage &target, int value)
+{
+    ForEachRow(source, target, SpreadRows(source, value));
 }
 
 void AdjustHSL(QImage &picture, int hue, int saturation, int light)
 {
-    const THSLShift shift{float(hue) / 360.0f, float(saturation) / 100.0f, float(light) * 255.0f / 100.0f};
-    ForEachRow(picture, [&](uint32_t *row, int width) { ShiftHSLRow(row, width, shift); });
+    ForEachRow(picture, ShiftHSLRows(hue, saturation, light));
+}
+
+void AdjustHSL(const QImage &source, QImage &target, int hue, int saturation, int light)
+{
+    ForEachRow(source, target, ShiftHSLRows(hue, saturation, light));
 }

@@ -16,6 +16,14 @@ void AdjustContrast(QImage &picture, int value);
 // percent (-100..100 each) in the hue-saturation-lightness model.
 void AdjustHSL(QImage &picture, int hue, int saturation, int light);
 
+// The same adjustments from source into target, which becomes source's size and format (keeping
+// its buffer when it has them already and nobody else holds it); source is left as it is. One
+// pass that reads source and writes target costs about what adjusting in place does, and far
+// less than copying first and adjusting the copy.
+void AdjustBrightness(const QImage &source, QImage &target, int value);
+void AdjustContrast(const QImage &source, QImage &target, int value);
+void AdjustHSL(const QImage &source, QImage &target, int hue, int saturation, int light);
+
 // The per-channel means AdjustContrast works around: each row's sum divided by the width, the
 // sum of those divided by the height, truncating at each step.
 struct TChannelMeans {

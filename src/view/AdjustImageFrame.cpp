@@ -65,7 +65,8 @@ void TAdjustImageFrame::CreateToolbar()
 {
     TBXToolbar1->setObjectName(QStringLiteral("TBXToolbar1"));
     TBXToolbar1->setIconSize(AdjustIconSize);
-    TBXToolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Under the icon, the three captions fit the width of the right pane.
+    TBXToolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     TBXToolbar1->setMovable(false);
     TBXToolbar1->addAction(FmiBack);
     TBXToolbar1->addSeparator();
@@ -75,8 +76,6 @@ void TAdjustImageFrame::CreateToolbar()
     FmiBack->setEnabled(false);
     FmiSave->setEnabled(false);
     connect(FmiBack, &QAction::triggered, this, &TAdjustImageFrame::miBackClick);
-    connect(FmiSave, &QAction::triggered, this, &TAdjustImageFrame::miSaveClick);
-    connect(FmiSaveAs, &QAction::triggered, this, &TAdjustImageFrame::miSaveAsClick);
 }
 
 void TAdjustImageFrame::ConnectPages()
@@ -105,9 +104,8 @@ void TAdjustImageFrame::BindView(TImageView *view)
 void TAdjustImageFrame::NewPicture(const TPictureParams &loaded)
 {
     Loader = loaded;
-    const QImage picture = TargetView ? TargetView->Picture() : QImage();
-    LoadedSize = picture.size();
-    FPreview.NewPicture(picture);
+    LoadedSize = TargetView ? TargetView->PictureSize() : QSize();
+    FPreview.NewPicture(TargetView ? TargetView->Picture() : QImage());
     ResetAdjustments();
 }
 
@@ -155,7 +153,9 @@ void TAdjustImageFrame::UpdatePreview()
     Timer.stop();
     if (!FPreview.Update(Parameters()))
         return;
-    if (TargetView) {
+    // A preview that changed nothing leaves the view alone (it may still show a reduced
+    // stand-in for the picture being read).
+    if (TargetView && TargetView->Picture().cacheKey() != FPreview.Shown().cacheKey()) {
         TargetView->SetPicture(FPreview.Shown());
         RefitView();
     }

@@ -57,6 +57,9 @@ public:
     // so that what the catalogue knows of it can follow the file.
     std::function<void(const QString &path, const TFileInfo &before)> OnPictureFileReplaced;
 
+    // The toolbar's commands. Save and Save as can fail (a file that cannot be written), so the
+    // window that holds the frame runs miSaveClick and miSaveAsClick for them, under its error
+    // reporting.
     QAction *miBack() const { return FmiBack; }
     QAction *miSave() const { return FmiSave; }
     QAction *miSaveAs() const { return FmiSaveAs; }

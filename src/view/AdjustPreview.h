@@ -52,5 +52,4 @@ private:
 
     void RefreshCache(const TAdjustParameters &parameters);
     void ShowCacheWithPending(const TAdjustParameters &parameters);
-    QImage &CopyOfCache();
 };

@@ -52,7 +52,9 @@ TLinkLabel::TLinkLabel(const QIcon &icon, const QString &text, const QString &ta
     auto *caption = new QLabel(this);
     picture->setPixmap(icon.pixmap(AdjustIconSize));
     picture->setFixedSize(AdjustIconSize);
-    caption->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped()));
+    // A link without a target still shows as one.
+    caption->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                         .arg(target.isEmpty() ? QStringLiteral("#") : target.toHtmlEscaped(), text.toHtmlEscaped()));
     caption->setTextInteractionFlags(Qt::NoTextInteraction);
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -209,4 +209,46 @@ TEST(ApplyAdjustments, CropClipsARectangleReachingPastThePicture)
     EXPECT_EQ(qRgb(109, 69, 7), picture.pixel(99, 49));
 }
 
+// From one picture into another: the same pixels as in place, the source untouched, and a target
+// of the right size that nobody else holds keeps its buffer.
+TEST(ApplyAdjustments, FromSourceIntoTargetGivesWhatInPlaceGives)
+{
+    const QImage source = PhotoLikePicture(120, 90);
+    TAdjustParameters parameters;
+    parameters.LoadedSize = source.size();
+    parameters.Brightness = 30;
+    parameters.Contrast = -20;
+    parameters.Hue = 40;
+    parameters.CropLeft = 10;
+    parameters.CropRight = 99;
+    parameters.CropBottom = 89;
+    parameters.RotateAngle = 90;
+    parameters.FlipHorizontal = true;
+    parameters.FlipVertical = true;
+    parameters.ResizeWidth = 30;
+    for (K kind : AllAdjustKinds) {
+        TAdjustKinds inPlaceKinds{kind}, intoKinds{kind};
+        QImage inPlace = source.copy();
+        ApplyAdjustments(inPlace, inPlaceKinds, parameters);
+        QImage target(inPlace.size(), inPlace.format());
+        const uchar *buffer = target.constBits();
+        ApplyAdjustments(source, target, intoKinds, parameters);
+        EXPECT_EQ(PixelsOf(inPlace), PixelsOf(target)) << int(kind);
+        EXPECT_EQ(inPlaceKinds, intoKinds) << int(kind);
+        EXPECT_EQ(PixelsOf(PhotoLikePicture(120, 90)), PixelsOf(source)) << int(kind);
+        if (kind != K::Crop && kind != K::Rotate && kind != K::Resize)
+            EXPECT_EQ(buffer, target.constBits()) << int(kind);
+    }
+}
+
+TEST(ApplyAdjustments, FromSourceIntoTargetSharesTheSourceWhenNothingChanges)
+{
+    const QImage source = PhotoLikePicture(20, 10);
+    QImage target(20, 10, QImage::Format_RGB32);
+    TAdjustKinds kinds{K::Brightness, K::FlipH};
+    ApplyAdjustments(source, target, kinds, TAdjustParameters{});
+    EXPECT_TRUE(kinds.IsEmpty());
+    EXPECT_EQ(source.constBits(), target.constBits());
+}
+
 } // namespace

@@ -197,7 +197,7 @@ TEST_F(AdjustSavingTest, AfterSaveAsToAPngSaveWritesThatPng)
     EXPECT_EQ(LoadPicture(png).picture, View->Picture());
 
     Brighten(60);
-    Frame->miSave()->trigger();
+    Frame->miSaveClick();
     EXPECT_EQ(LoadPicture(png).picture, View->Picture());
     EXPECT_EQ(FileBytes(jpeg), jpegBytes);
 }
@@ -277,7 +277,7 @@ TEST_F(AdjustSavingTest, SavingOverAFileTellsWhatItWasBefore)
     Frame->OnPictureFileReplaced = [&](const QString &file, const TFileInfo &info) { replaced.emplace_back(file, info); };
     Brighten(80);
 
-    Frame->miSave()->trigger();
+    Frame->miSaveClick();
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0].first, path);
     EXPECT_EQ(replaced[0].second.Size, before.Size);
