@@ -75,6 +75,7 @@ void TMainForm::ConnectCommands()
     connect(Actions.miListView, &QAction::triggered, this, Guarded([this] { SetNavigationType(0); }));
     connect(Actions.miTreeView, &QAction::triggered, this, Guarded([this] { SetNavigationType(1); }));
     ConnectImageFrame();
+    ConnectAdjustFrame();
 }
 
 void TMainForm::miModeClick(QAction *item)

@@ -12,6 +12,7 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QToolBar;
+class TAdjustImageFrame;
 class TImageViewFrame;
 class TNavigationPane;
 class TSnapSplitter;
@@ -36,11 +37,14 @@ public:
     void SelectColorScheme(QAction *item);
     void SetNavigationType(int style);
     void miPrintImageClick();
+    // Opens the adjust page the item's tag names.
+    void miImageAdjustClick(QAction *item);
 
     // The window's choices, applied when it is first shown.
     void LoadDesktop();
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -84,7 +88,7 @@ private:
     QWidget *tsAdjust;
     QWidget *tsComment;
     QWidget *frRating;
-    QWidget *frAdjust;
+    TAdjustImageFrame *frAdjust;
 
     void CreateMenuBar();
     void CreateNavigationPane();
@@ -94,6 +98,7 @@ private:
     void ArrangePanes();
     void ConnectCommands();
     void ConnectImageFrame();
+    void ConnectAdjustFrame();
     void BuildColorSchemeMenu();
     // Makes the page at that position the active right-pane page (another position changes
     // nothing), sets the toolbars and the Rate submenu for it and marks its mode button.

@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 
+#include "AdjustImageFrame.h"
 #include "ImageViewFrame.h"
 #include "NavigationPane.h"
 #include "ShellViews.h"
@@ -195,7 +196,8 @@ void TMainForm::CreateRightPane()
 
     pgMode = PageControl("pgMode");
     frRating = Pane("frRating");
-    frAdjust = Pane("frAdjust");
+    frAdjust = new TAdjustImageFrame;
+    frAdjust->setObjectName(QStringLiteral("frAdjust"));
     tsRating = Page(pgMode, "tsRating", frRating);
     tsAdjust = Page(pgMode, "tsAdjust", frAdjust);
     tsComment = Page(pgMode, "tsComment");

@@ -54,3 +54,8 @@ TCommonDialog::TCommonDialog(QWidget *parent)
     ButtonRow->addWidget(bnCancel);
     resize(365, 205);
 }
+
+QPushButton *TCommonDialog::ResultButton(const QString &caption, TModalResult result)
+{
+    return DialogButton(caption, result, this);
+}

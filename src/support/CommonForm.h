@@ -41,6 +41,9 @@ public:
     explicit TCommonDialog(QWidget *parent = nullptr);
 
 protected:
+    // A button of the dialog's size that ends it with the result; the caller places it.
+    QPushButton *ResultButton(const QString &caption, TModalResult result);
+
     QVBoxLayout *Body;      // a derived dialog's own controls go here
     QHBoxLayout *ButtonRow; // the stretch, then bnOK and bnCancel
     QPushButton *bnOK;

@@ -6,24 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QPushButton *AnswerButton(const char *name, const QString &caption, int result, QDialog *dialog)
-{
-    auto *button = new QPushButton(caption, dialog);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(75, 25);
-    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
-    return button;
-}
-
-} // namespace
-
 TMessageSaveDialog::TMessageSaveDialog(QWidget *parent)
     : TCommonDialog(parent)
-    , ElPopupButton1(AnswerButton("ElPopupButton1", tr("Save &as"), mrSaveAs, this))
-    , ElPopupButton2(AnswerButton("ElPopupButton2", tr("Do&n't save"), mrDontSave, this))
+    , ElPopupButton1(ResultButton(tr("Save &as"), mrSaveAs))
+    , ElPopupButton2(ResultButton(tr("Do&n't save"), mrDontSave))
 {
+    ElPopupButton1->setObjectName(QStringLiteral("ElPopupButton1"));
+    ElPopupButton2->setObjectName(QStringLiteral("ElPopupButton2"));
     setWindowTitle(tr("Save image"));
     bnOK->setText(tr("&Save"));
     // Left to right: Save, Save as, Don't save, Cancel.

@@ -11,8 +11,8 @@ class TMessageSaveDialog : public TCommonDialog {
     Q_OBJECT
 public:
     // The modal results of the two buttons between "&Save" (mrOk) and "&Cancel" (mrCancel).
-    static constexpr int mrSaveAs = mrYes;
-    static constexpr int mrDontSave = mrNo;
+    static constexpr TModalResult mrSaveAs = mrYes;
+    static constexpr TModalResult mrDontSave = mrNo;
 
     explicit TMessageSaveDialog(QWidget *parent = nullptr);
 

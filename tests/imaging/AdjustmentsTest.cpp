@@ -236,8 +236,9 @@ TEST(ApplyAdjustments, FromSourceIntoTargetGivesWhatInPlaceGives)
         EXPECT_EQ(PixelsOf(inPlace), PixelsOf(target)) << int(kind);
         EXPECT_EQ(inPlaceKinds, intoKinds) << int(kind);
         EXPECT_EQ(PixelsOf(PhotoLikePicture(120, 90)), PixelsOf(source)) << int(kind);
-        if (kind != K::Crop && kind != K::Rotate && kind != K::Resize)
+        if (kind != K::Crop && kind != K::Rotate && kind != K::Resize) {
             EXPECT_EQ(buffer, target.constBits()) << int(kind);
+        }
     }
 }
 

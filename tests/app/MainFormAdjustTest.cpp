@@ -1,0 +1,136 @@
+#include "MainForm.h"
+
+#include "AdjustImageFrame.h"
+#include "ImageView.h"
+#include "ImageViewFrame.h"
+#include "ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QTabBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TModalScript::TAnswer Press(const char *button)
+{
+    return [button](QDialog &dialog) {
+        auto *found = dialog.findChild<QPushButton *>(QLatin1String(button));
+        ASSERT_NE(found, nullptr) << button;
+        found->click();
+    };
+}
+
+class MainFormAdjustTest : public testing::Test {
+protected:
+    TMainForm Form;
+    TImageViewFrame *frImage = Form.findChild<TImageViewFrame *>(QStringLiteral("frImage"));
+    TAdjustImageFrame *frAdjust = Form.findChild<TAdjustImageFrame *>(QStringLiteral("frAdjust"));
+    QTemporaryDir Folder;
+    QString Path = Folder.filePath(QStringLiteral("shown.png"));
+
+    void SetUp() override
+    {
+        ASSERT_NE(frImage, nullptr);
+        ASSERT_NE(frAdjust, nullptr);
+        Form.showMaximized();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(90, 120, 150));
+        ASSERT_TRUE(picture.save(Path));
+        frImage->LoadPicture(Path);
+    }
+
+    // The main window's own command of that name (the frame has commands of the same names).
+    QAction *Command(const char *name) const
+    {
+        return Form.findChild<QAction *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+
+    void Brighten(int value)
+    {
+        QSignalSpy previewed(frAdjust, &TAdjustImageFrame::Previewed);
+        frAdjust->findChild<QSpinBox *>(QStringLiteral("edBrightness"))->setValue(value);
+        ASSERT_TRUE(previewed.wait(10000));
+    }
+};
+
+TEST_F(MainFormAdjustTest, TheLoadedPictureIsTheBaseAndSaveFollowsTheFrame)
+{
+    EXPECT_EQ(frAdjust->Preview().BasePicture().size(), QSize(64, 48));
+    ASSERT_NE(Command("miSave"), nullptr);
+    EXPECT_FALSE(Command("miSave")->isEnabled());
+    Brighten(20);
+    EXPECT_TRUE(Command("miSave")->isEnabled());
+    EXPECT_TRUE(Command("miSaveAs")->isEnabled());
+}
+
+TEST_F(MainFormAdjustTest, FileSaveWritesTheAdjustedPicture)
+{
+    Brighten(20);
+    Command("miSave")->trigger();
+    EXPECT_EQ(QImage(Path).pixel(3, 3), qRgb(110, 140, 170));
+}
+
+TEST_F(MainFormAdjustTest, AdjustToolbarItemsOpenTheirPages)
+{
+    auto *pages = frAdjust->findChild<QTabWidget *>(QStringLiteral("pgAdjust"));
+    const struct {
+        const char *item;
+        int page;
+    } cases[] = {{"miAdjustCrop", 3}, {"miAdjustResize", 5}, {"miAdjustHome", 0}, {"miAdjustBrightness", 1}};
+    for (const auto &c : cases) {
+        Command(c.item)->trigger();
+        EXPECT_EQ(pages->currentIndex(), c.page) << c.item;
+    }
+    Command("miAdjustCrop")->trigger();
+    EXPECT_EQ(frImage->ImageView()->MouseInteraction(), TImageView::TMouseInteraction::Select);
+    EXPECT_FALSE(pages->tabBar()->isVisible());
+}
+
+TEST_F(MainFormAdjustTest, QuickRotationSetsTheAngle)
+{
+    frImage->Items().miRotate90->trigger();
+    EXPECT_EQ(frAdjust->Parameters().RotateAngle, 90);
+    frImage->Items().miRotate90m->trigger();
+    EXPECT_EQ(frAdjust->Parameters().RotateAngle, 270);
+}
+
+// Closing the window with unsaved adjustments asks first; Cancel keeps the program open.
+TEST_F(MainFormAdjustTest, ClosingWithUnsavedAdjustmentsAsks)
+{
+    Brighten(20);
+    {
+        TModalScript script({Press("bnCancel")});
+        EXPECT_FALSE(Form.close());
+        EXPECT_EQ(script.Answered(), 1);
+        EXPECT_TRUE(Form.isVisible());
+    }
+    const QByteArray before = [&] {
+        QFile file(Path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    TModalScript script({Press("ElPopupButton2")});
+    EXPECT_TRUE(Form.close());
+    EXPECT_EQ(script.Answered(), 1);
+    QFile file(Path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(MainFormAdjustTest, ClosingAnUnchangedPictureAsksNothing)
+{
+    TModalScript none;
+    EXPECT_TRUE(Form.close());
+    EXPECT_EQ(none.Unexpected(), 0);
+}
+
+} // namespace
