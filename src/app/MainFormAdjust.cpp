@@ -7,7 +7,9 @@
 #include "AdjustIcons.h"
 #include "AdjustImageFrame.h"
 #include "Application.h"
+#include "DataModule.h"
 #include "ImageViewFrame.h"
+#include "RatingStore.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,6 +45,13 @@ void TMainForm::ConnectAdjustFrame()
         item->setIcon(AdjustIcon(PageIcons[page]));
         connect(item, &QAction::triggered, this, Guarded([this, item] { miImageAdjustClick(item); }));
     }
+
+    // A picture saved over its file keeps its rating: the record follows the file's new size
+    // and time.
+    frAdjust->OnPictureFileReplaced = [](const QString &path, const TFileInfo &before) {
+        if (DM)
+            MovePictureRating(DM->tbImages(), path.toStdString(), before);
+    };
 
     // A failing save ends the step with its message, and the picture stays.
     BrowserHooks.CanLeave = [this] {

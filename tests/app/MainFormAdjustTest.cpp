@@ -1,13 +1,16 @@
 #include "MainForm.h"
 
 #include "AdjustImageFrame.h"
+#include "DataModule.h"
 #include "ImageView.h"
 #include "ImageViewFrame.h"
 #include "ModalScript.h"
+#include "RatingStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QFile>
 #include <QTabBar>
 #include <QPushButton>
@@ -28,13 +31,28 @@ TModalScript::TAnswer Press(const char *button)
     };
 }
 
+class TNoList : public IRatedPictureList {
+public:
+    void AddRatedPicture(const std::string &, int) override {}
+    void RemoveRatedPicture(const std::string &) override {}
+};
+
 class MainFormAdjustTest : public testing::Test {
 protected:
+    QTemporaryDir DataHome;
+    const QByteArray OldDataHome = qgetenv("XDG_DATA_HOME");
+    // The catalogue in a data home of this test's own, made before the window as the program does.
+    TDM Data{[&] {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome.path()));
+        return [] { ADD_FAILURE() << "the data module reported an error"; };
+    }()};
     TMainForm Form;
     TImageViewFrame *frImage = Form.findChild<TImageViewFrame *>(QStringLiteral("frImage"));
     TAdjustImageFrame *frAdjust = Form.findChild<TAdjustImageFrame *>(QStringLiteral("frAdjust"));
     QTemporaryDir Folder;
     QString Path = Folder.filePath(QStringLiteral("shown.png"));
+
+    ~MainFormAdjustTest() override { qputenv("XDG_DATA_HOME", OldDataHome); }
 
     void SetUp() override
     {
@@ -131,6 +149,27 @@ TEST_F(MainFormAdjustTest, ClosingAnUnchangedPictureAsksNothing)
     TModalScript none;
     EXPECT_TRUE(Form.close());
     EXPECT_EQ(none.Unexpected(), 0);
+}
+
+// Saving over the picture's own file keeps its rating.
+TEST_F(MainFormAdjustTest, SavingOverThePictureKeepsItsRating)
+{
+    {
+        QFile file(Path); // written an hour ago, so that the save gives it a time of its own
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    TNoList list;
+    SetPictureRating(DM->tbImages(), list, Path.toStdString(), 4);
+    const std::string path = Path.toStdString();
+    const TPictureKey before = PictureKey(path, FileInfoOf(*FindFileEntry(path)));
+    Brighten(60);
+    Command("miSave")->trigger();
+
+    const TPictureKey after = PictureKey(path, FileInfoOf(*FindFileEntry(path)));
+    ASSERT_FALSE(after == before) << "the save did not give the file a new size or time";
+    EXPECT_EQ(FindPictureRating(DM->tbImages(), after), 4);
+    EXPECT_EQ(FindPictureRating(DM->tbImages(), before), std::nullopt);
 }
 
 } // namespace
