@@ -37,7 +37,11 @@ awk -v target=$((10 * 1024 * 1024)) 'BEGIN {
 "$peer" roundtrip "$input" "$out/pugixml.xml"
 cmp -s "$input" "$out/ours.xml" || echo "note: glimmora-bench did not write the input back byte for byte" >&2
 
-hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$out/times.csv" \
+# Each tool run with no arguments (it prints its usage) gives its process start-up, which is
+# also reported taken off: glimmora-bench loads the whole program's libraries.
+hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$out/times.csv" -i \
+  -n ours-start "$bench" \
+  -n pugixml-start "$peer" \
   -n ours-load "$bench xml-load $input" \
   -n pugixml-load "$peer load $input" \
   -n ours-roundtrip "$bench xml-roundtrip $input $out/ours.xml" \
@@ -47,12 +51,13 @@ hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$out/times.csv" \
 # time is the mean of user and system time over the runs.
 awk -F, -v size="$(stat -c %s "$input")" '
   NR > 1 { wall[$1] = $7 * 1000; cpu[$1] = ($5 + $6) * 1000 }
-  function row(what, ours, peer) {
-    printf "%-10s ours %6.1f ms wall %6.1f ms cpu   pugixml %6.1f ms wall %6.1f ms cpu   ratio %.2f wall %.2f cpu\n",
-      what, wall[ours], cpu[ours], wall[peer], cpu[peer], wall[ours] / wall[peer], cpu[ours] / cpu[peer]
+  function row(what, ours, peer,   netOurs, netPeer) {
+    netOurs = cpu[ours] - cpu["ours-start"]; netPeer = cpu[peer] - cpu["pugixml-start"]
+    printf "%-10s ours %6.1f ms wall %6.1f ms cpu   pugixml %6.1f ms wall %6.1f ms cpu   ratio %.2f wall %.2f cpu %.2f cpu net of start-up\n",
+      what, wall[ours], cpu[ours], wall[peer], cpu[peer], wall[ours] / wall[peer], cpu[ours] / cpu[peer], netOurs / netPeer
   }
   END {
-    printf "input: %.1f MB settings-like XML\n", size / 1048576
+    printf "input: %.1f MB settings-like XML; start-up: ours %.1f ms cpu, pugixml %.1f ms cpu\n", size / 1048576, cpu["ours-start"], cpu["pugixml-start"]
     row("load", "ours-load", "pugixml-load")
     row("roundtrip", "ours-roundtrip", "pugixml-roundtrip")
   }' "$out/times.csv"
