@@ -77,9 +77,9 @@ magick_base() {
 
 # vips_ms "W H command" ...: the commands' times, each less vips's own for a W x H result.
 vips_ms() {
-  local total=0 spec w h cmd
-  for spec in "$@"; do
-    read -r w h cmd <<<"$spec"
+  local total=0 job w h cmd
+  for job in "$@"; do
+    read -r w h cmd <<<"$job"
     total=$(( total + $(best_ms bash -c "$cmd") - $(vips_base "$w" "$h") ))
   done
   echo "$total"

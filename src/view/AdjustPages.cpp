@@ -97,15 +97,15 @@ struct TSliderSpec {
 };
 
 // The caption on one row, the slider and its number box on the next.
-TSliderPair Slider(QGridLayout *grid, QWidget *parent, const TSliderSpec &spec)
+TSliderPair Slider(QGridLayout *grid, QWidget *parent, const TSliderSpec &slider)
 {
     const int row = grid->rowCount();
-    const QString range = QStringLiteral("%1..%2").arg(spec.minimum).arg(spec.maximum);
-    TSliderPair pair{Named(new TGradientGauge(spec.minimum, spec.maximum, spec.start, spec.end, parent), spec.gaugeName),
-                     NumberBox(spec.boxName, spec.minimum, spec.maximum, parent)};
+    const QString range = QStringLiteral("%1..%2").arg(slider.minimum).arg(slider.maximum);
+    TSliderPair pair{Named(new TGradientGauge(slider.minimum, slider.maximum, slider.start, slider.end, parent), slider.gaugeName),
+                     NumberBox(slider.boxName, slider.minimum, slider.maximum, parent)};
     pair.pb->setToolTip(range);
     pair.ed->setToolTip(range);
-    grid->addWidget(new QLabel(QObject::tr(spec.label), parent), row, 0, 1, 2);
+    grid->addWidget(new QLabel(QObject::tr(slider.label), parent), row, 0, 1, 2);
     grid->addWidget(pair.pb, row + 1, 0);
     grid->addWidget(pair.ed, row + 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);

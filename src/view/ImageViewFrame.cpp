@@ -160,15 +160,15 @@ TImageViewFrame::~TImageViewFrame() = default;
 
 void TImageViewFrame::CreateItems()
 {
-    for (const TItemSpec &spec : ToolbarItems) {
-        if (!spec.item)
+    for (const TItemSpec &entry : ToolbarItems) {
+        if (!entry.item)
             continue;
-        QAction *item = Item(this, spec.name, spec.caption, spec.shortcut, spec.tag);
-        item->setToolTip(QString::fromUtf8(*spec.hint ? spec.hint : spec.caption));
-        item->setStatusTip(QString::fromUtf8(spec.hint));
-        if (*spec.icon)
-            item->setIcon(QIcon(QStringLiteral(":/view/icons/%1.svg").arg(QLatin1String(spec.icon))));
-        FItems.*spec.item = item;
+        QAction *item = Item(this, entry.name, entry.caption, entry.shortcut, entry.tag);
+        item->setToolTip(QString::fromUtf8(*entry.hint ? entry.hint : entry.caption));
+        item->setStatusTip(QString::fromUtf8(entry.hint));
+        if (*entry.icon)
+            item->setIcon(QIcon(QStringLiteral(":/view/icons/%1.svg").arg(QLatin1String(entry.icon))));
+        FItems.*entry.item = item;
     }
     FItems.miSlideShow->setCheckable(true);
 
@@ -200,17 +200,17 @@ void TImageViewFrame::CreateToolbar()
     // The pop-up menu offers the toolbar's own items, so both always show the same state.
     Fpm = new QMenu(this);
     Fpm->setObjectName(QStringLiteral("pm"));
-    for (const TItemSpec &spec : ToolbarItems) {
-        if (spec.tag == ShownNever)
+    for (const TItemSpec &entry : ToolbarItems) {
+        if (entry.tag == ShownNever)
             continue;
-        QAction *item = spec.item ? FItems.*spec.item : FToolbar->addSeparator();
-        if (spec.item)
+        QAction *item = entry.item ? FItems.*entry.item : FToolbar->addSeparator();
+        if (entry.item)
             FToolbar->addAction(item);
         else
-            item->setData(spec.tag);
+            item->setData(entry.tag);
         Fpm->addAction(item);
         auto *button = qobject_cast<QToolButton *>(FToolbar->widgetForAction(item));
-        if (button && spec.showsCaption)
+        if (button && entry.showsCaption)
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     if (auto *sizes = qobject_cast<QToolButton *>(FToolbar->widgetForAction(FItems.miImageSize)))
