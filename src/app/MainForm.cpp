@@ -1,12 +1,12 @@
 #include "MainForm.h"
 
 #include "AboutBox.h"
+#include "AdjustImageFrame.h"
 #include "Application.h"
+#include "DataModule.h"
 #include "GlimmoraConfig.h"
 #include "NavigationPane.h"
-#include "PathFunctions.h"
 #include "PictureFormats.h"
-#include "ShellNamespace.h"
 #include "ShellOpen.h"
 #include "Themes.h"
 #include "ThumbStrip.h"
@@ -14,20 +14,17 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFile>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QToolBar>
 
 namespace {
 
-// The folder to browse when none is stored: My Pictures, else My Documents, else My Computer.
-QString DefaultFolder()
+// Ratings are offered only while the catalogue is open.
+bool CatalogueOpen()
 {
-    std::optional<std::string> folder = GetSpecialFolder(SpecialFolderPictures);
-    if (!folder)
-        folder = GetSpecialFolder(SpecialFolderDocuments);
-    return folder ? QFile::decodeName(folder->c_str()) : MyComputerCaption;
+    return DM && DM->tbImages().Active();
 }
 
 } // namespace
@@ -90,7 +87,7 @@ void TMainForm::pgModeChange()
     AdjustToolbar->setVisible(pgMode->currentWidget() == tsAdjust);
     RatingToolbar->setVisible(rating);
     for (QAction *item : miImageRate->actions())
-        item->setEnabled(rating);
+        item->setEnabled(rating && CatalogueOpen());
     ThumbnailDock->setUpdatesEnabled(true);
 }
 
@@ -149,14 +146,6 @@ void TMainForm::ApplyMode(int mode)
     Actions.ModeItems[pgMode->currentIndex()]->setChecked(true);
 }
 
-void TMainForm::LoadDesktop()
-{
-    Navigation->OpenFolder(DefaultFolder());
-    SetNavigationType(1);
-    Navigation->History().ClearBack();
-    ApplyMode(ModeAdjust);
-}
-
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -170,3 +159,18 @@ void TMainForm::showEvent(QShowEvent *event)
     }
 }
 
+
+// Unsaved adjustments are not dropped without a question ("Cancel", or a save that fails, keeps
+// the program open); then the window's choices go into the settings store.
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (!frAdjust->CanLeave())
+        return;
+    try {
+        SaveDesktop();
+    } catch (...) {
+        ShowException();
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -22,6 +22,8 @@ class TThumbnailCache;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    // The window works with what the data module DM offers: without a catalogue the rating
+    // commands stay disabled; without a settings store every choice starts at its default.
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -40,8 +42,9 @@ public:
     // Opens the adjust page the item's tag names.
     void miImageAdjustClick(QAction *item);
 
-    // The window's choices, applied when it is first shown.
+    // The window's choices: applied when it is first shown, stored when it closes.
     void LoadDesktop();
+    void SaveDesktop();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

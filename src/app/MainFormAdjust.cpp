@@ -12,7 +12,6 @@
 #include "RatingStore.h"
 
 #include <QAction>
-#include <QCloseEvent>
 
 namespace {
 
@@ -71,13 +70,4 @@ void TMainForm::ConnectAdjustFrame()
 void TMainForm::miImageAdjustClick(QAction *item)
 {
     frAdjust->lbNavigateLinkClick(QString::number(Tag(item)));
-}
-
-// Unsaved adjustments are not dropped without a question; "Cancel", or a save that fails, keeps
-// the program open.
-void TMainForm::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    if (frAdjust->CanLeave())
-        QMainWindow::closeEvent(event);
 }

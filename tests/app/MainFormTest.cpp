@@ -3,6 +3,7 @@
 #include "GlimmoraConfig.h"
 #include "LinkCatcher.h"
 #include "ModalAnswer.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@ protected:
     template <typename T = QWidget>
     T *Part(const char *name) const
     {
-        T *part = Form.findChild<T *>(QLatin1String(name));
-        if (!part)
-            ADD_FAILURE() << "no " << name;
-        return part;
+        return FindPart<T>(Form, name);
     }
 
     QAction *Item(const char *name) const { return Part<QAction>(name); }
@@ -48,16 +46,9 @@ protected:
     }
 
     QList<QAction *> SchemeItems() const { return Part<QMenu>("miColorScheme")->actions(); }
+    QStringList CheckedSchemes() const { return CheckedItems(*Part<QMenu>("miColorScheme")); }
 
-    QStringList CheckedSchemes() const
-    {
-        QStringList checked;
-        for (const QAction *item : SchemeItems())
-            if (item->isChecked())
-                checked << item->text();
-        return checked;
-    }
-
+    TTestDataModule Data;
     TMainForm Form;
 };
 
