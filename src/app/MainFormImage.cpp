@@ -5,21 +5,28 @@
 #include "MainForm.h"
 
 #include "Application.h"
+#include "DataModule.h"
 #include "ImageViewFrame.h"
-#include "PathFunctions.h"
 #include "PictureError.h"
 #include "ThumbStrip.h"
 
 #include <QAction>
+#include <QFile>
+#include <QWidget>
 
 namespace {
 
-// The frame's toolbar item runs the strip's command and is enabled exactly when that is.
-void Follow(QAction *shown, QAction *command)
+// The frame's toolbar item runs the strip's command and is enabled exactly when that is. The
+// item's key works through the command while the picture pane has the focus: the item itself
+// carries it only while it is shown (full screen).
+void Follow(QAction *shown, QAction *command, QWidget *picturePane)
 {
     QObject::connect(shown, &QAction::triggered, command, &QAction::trigger);
     QObject::connect(command, &QAction::enabledChanged, shown, &QAction::setEnabled);
     shown->setEnabled(command->isEnabled());
+    command->setShortcut(shown->shortcut());
+    command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    picturePane->addAction(command);
 }
 
 } // namespace
@@ -27,13 +34,14 @@ void Follow(QAction *shown, QAction *command)
 void TMainForm::ConnectImageFrame()
 {
     BrowserHooks.LoadPicture = [this](const QString &path) { frImage->LoadPicture(path); };
-    // The per-user data folder (the data module's DataFolder, once the data module is there).
-    frImage->SetDataFolder(QString::fromStdString(AddPathDelimiter(GetAppDataFolder()) + "Vellane/"));
+    // The wallpaper bitmap goes to the per-user data folder.
+    if (DM)
+        frImage->SetDataFolder(QFile::decodeName(DM->DataFolder().c_str()));
     const TImageViewItems &items = frImage->Items();
-    Follow(items.miFirstPicture, Strip->miFirstPicture);
-    Follow(items.miPrevPicture, Strip->miPrevPicture);
-    Follow(items.miNextPicture, Strip->miNextPicture);
-    Follow(items.miLastPicture, Strip->miLastPicture);
+    Follow(items.miFirstPicture, Strip->miFirstPicture, pnImage);
+    Follow(items.miPrevPicture, Strip->miPrevPicture, pnImage);
+    Follow(items.miNextPicture, Strip->miNextPicture, pnImage);
+    Follow(items.miLastPicture, Strip->miLastPicture, pnImage);
     connect(items.miWallPaper, &QAction::triggered, this, Guarded([this] { frImage->miWallPaperClick(); }));
     connect(Actions.miPrintImage, &QAction::triggered, this, Guarded([this] { miPrintImageClick(); }));
     connect(frImage, &TImageViewFrame::LoadFailed, this,

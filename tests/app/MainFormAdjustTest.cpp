@@ -6,6 +6,7 @@
 #include "ImageViewFrame.h"
 #include "ModalScript.h"
 #include "RatingStore.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +40,12 @@ public:
 
 class MainFormAdjustTest : public testing::Test {
 protected:
-    QTemporaryDir DataHome;
-    const QByteArray OldDataHome = qgetenv("XDG_DATA_HOME");
-    // The catalogue in a data home of this test's own, made before the window as the program does.
-    TDM Data{[&] {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome.path()));
-        return [] { ADD_FAILURE() << "the data module reported an error"; };
-    }()};
+    TTestDataModule Data;
     TMainForm Form;
     TImageViewFrame *frImage = Form.findChild<TImageViewFrame *>(QStringLiteral("frImage"));
     TAdjustImageFrame *frAdjust = Form.findChild<TAdjustImageFrame *>(QStringLiteral("frAdjust"));
     QTemporaryDir Folder;
     QString Path = Folder.filePath(QStringLiteral("shown.png"));
-
-    ~MainFormAdjustTest() override { qputenv("XDG_DATA_HOME", OldDataHome); }
 
     void SetUp() override
     {
@@ -114,12 +107,32 @@ TEST_F(MainFormAdjustTest, AdjustToolbarItemsOpenTheirPages)
     EXPECT_FALSE(pages->tabBar()->isVisible());
 }
 
-TEST_F(MainFormAdjustTest, QuickRotationSetsTheAngle)
+// "+90" and "-90" set the angle, and the preview turns the picture in the view.
+TEST_F(MainFormAdjustTest, QuickRotationTurnsThePictureInTheView)
 {
-    frImage->Items().miRotate90->trigger();
-    EXPECT_EQ(frAdjust->Parameters().RotateAngle, 90);
-    frImage->Items().miRotate90m->trigger();
-    EXPECT_EQ(frAdjust->Parameters().RotateAngle, 270);
+    for (QAction *turn : {frImage->Items().miRotate90, frImage->Items().miRotate90m}) {
+        QSignalSpy previewed(frAdjust, &TAdjustImageFrame::Previewed);
+        turn->trigger();
+        EXPECT_EQ(frAdjust->Parameters().RotateAngle, turn == frImage->Items().miRotate90 ? 90 : 270);
+        ASSERT_TRUE(previewed.wait(10000));
+        EXPECT_EQ(frImage->ImageView()->Picture().size(), QSize(48, 64));
+    }
+}
+
+// The view's fitting reaches the adjust frame: a percentage stops refitting after each preview,
+// "Fit" on the toolbar or in the size menu brings it back.
+TEST_F(MainFormAdjustTest, TheZoomChoiceSetsTheAdjustFramesFitMode)
+{
+    const TImageViewItems &items = frImage->Items();
+    const struct {
+        QAction *item;
+        bool fitMode;
+    } cases[] = {{items.miImageSizes[5], false}, {items.miImageFit, true},   {items.miImageSizes[2], false},
+                 {items.miImageSizes[0], true},  {items.miImageSizes[4], false}, {items.miImageFit, true}};
+    for (const auto &c : cases) {
+        c.item->trigger();
+        EXPECT_EQ(frAdjust->FitMode(), c.fitMode) << c.item->text().toStdString();
+    }
 }
 
 // Closing the window with unsaved adjustments asks first; Cancel keeps the program open.
