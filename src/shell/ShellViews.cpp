@@ -1,17 +1,37 @@
 #include "ShellViews.h"
 
 #include "ShellNamespaceModel.h"
+#include "ShellOpen.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLinearGradient>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
+
+#include <memory>
 
 namespace {
 
 constexpr int RowHeight = 17;
 const QColor GradientStart(249, 249, 255);
 const QColor HotTrackColor(0, 128, 128);
+
+// Puts the file or folder on the clipboard as the desktop's file managers copy one, so that it
+// can be pasted there.
+void CopyToClipboard(const QString &path)
+{
+    auto *copied = new QMimeData;
+    const QUrl url = QUrl::fromLocalFile(path);
+    copied->setUrls({url});
+    copied->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+    QGuiApplication::clipboard()->setMimeData(copied);
+}
 
 // Rows of one height; with hot-tracking, the row under the mouse is written in teal.
 class TShellRowDelegate : public QStyledItemDelegate {
@@ -176,6 +196,40 @@ void TShellList::GoUp()
     const QModelIndex parentFolder = rootIndex().parent();
     if (parentFolder.isValid() && CanOpenFolder())
         ShowFolder(parentFolder);
+}
+
+QMenu *TShellList::CreateContextMenu(const QModelIndex &item)
+{
+    const bool onItem = item.isValid();
+    const bool isFolder = !onItem || FModel.IsFolder(item);
+    const TItemIdList target = FModel.ItemIdOf(onItem ? item : rootIndex());
+    const QString path = target.IsMyComputer() ? QString() : target.Path();
+    const QString folder = isFolder ? path : QFileInfo(path).path();
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("ShellListMenu"));
+    QList<QAction *> needPath;
+    if (onItem)
+        menu->addAction(tr("Open"), this, [this, item = QPersistentModelIndex(item), path, isFolder] {
+            if (isFolder)
+                OpenFolder(item);
+            else
+                ShellOpen(path);
+        });
+    needPath << menu->addAction(tr("Open in File Manager"), this, [folder] { ShellOpen(folder); });
+    menu->addSeparator();
+    if (onItem)
+        needPath << menu->addAction(tr("Copy"), this, [path] { CopyToClipboard(path); });
+    needPath << menu->addAction(tr("Copy Path"), this, [path] { QGuiApplication::clipboard()->setText(path); });
+    for (QAction *command : needPath)
+        command->setEnabled(!path.isEmpty());
+    return menu;
+}
+
+void TShellList::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::unique_ptr<QMenu> menu(CreateContextMenu(indexAt(event->pos())));
+    menu->exec(event->globalPos());
 }
 
 void TShellList::OpenFolder(const QModelIndex &folder)

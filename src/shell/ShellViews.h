@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
 class TShellNamespaceModel;
 
 // The tree rooted at My Computer, which is expanded.
@@ -53,12 +54,19 @@ public:
     bool SetRoot(const TItemIdList &folder);
     // Shows the parent folder; nothing happens at My Computer.
     void GoUp();
+    // The shell's commands for the item, or for the folder shown when item is not valid: "Open"
+    // (a folder opens in the list, a file in the desktop's default program), "Open in File
+    // Manager" (the folder, or the file's folder), "Copy" (the item, as file managers paste it)
+    // and "Copy Path". Commands that need a file-system path are disabled on My Computer.
+    // The caller owns the menu.
+    QMenu *CreateContextMenu(const QModelIndex &item);
 
 signals:
     void RootChanged();
     void ItemFocused(const TItemIdList &item);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

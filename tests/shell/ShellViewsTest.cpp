@@ -2,8 +2,16 @@
 #include "ShellTestSupport.h"
 #include "ShellViews.h"
 #include "TestFolder.h"
+#include "LinkCatcher.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMap>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +130,63 @@ TEST_F(ShellViewsTest, FocusingAnItemOfTheListNamesIt)
     list.setCurrentIndex(Model.IndexOf(Item("Trip/a.jpg")));
     ASSERT_EQ(focused.count(), 1);
     EXPECT_EQ(focused.first().first().value<TItemIdList>(), Item("Trip/a.jpg"));
+}
+
+// The list's context menu: what it offers on a file, on a folder and on the folder shown, and
+// what its commands do.
+TEST_F(ShellViewsTest, TheListsContextMenuOpensAndCopiesTheItem)
+{
+    TShellList list(Model);
+    ASSERT_TRUE(list.SetRoot(Item("Trip")));
+    WaitForFolder(Model, Folder.PathOf("Trip"), list.rootIndex());
+    const QString picture = Folder.PathOf("Trip/a.jpg");
+    const auto commands = [](QMenu *menu) {
+        QMap<QString, QAction *> byCaption;
+        for (QAction *command : menu->actions())
+            byCaption[command->isSeparator() ? QStringLiteral("-") : command->text()] = command;
+        return byCaption;
+    };
+    const auto captions = [](const QMenu *menu) {
+        QStringList names;
+        for (const QAction *command : menu->actions())
+            names << (command->isSeparator() ? QStringLiteral("-") : command->text());
+        return names;
+    };
+
+    const std::unique_ptr<QMenu> onFile(list.CreateContextMenu(Model.IndexOf(Item("Trip/a.jpg"))));
+    EXPECT_EQ(captions(onFile.get()), (QStringList{"Open", "Open in File Manager", "-", "Copy", "Copy Path"}));
+    commands(onFile.get())["Copy Path"]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), picture);
+    commands(onFile.get())["Copy"]->trigger();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(picture)});
+    EXPECT_EQ(copied->data("x-special/gnome-copied-files"), "copy\n" + QUrl::fromLocalFile(picture).toEncoded());
+    {
+        TLinkCatcher catcher({"file"});
+        commands(onFile.get())["Open"]->trigger();
+        commands(onFile.get())["Open in File Manager"]->trigger();
+        EXPECT_EQ(catcher.Opened,
+                  (QList<QUrl>{QUrl::fromLocalFile(picture), QUrl::fromLocalFile(Folder.PathOf("Trip"))}));
+    }
+    EXPECT_EQ(list.Root(), Item("Trip"));
+
+    const std::unique_ptr<QMenu> onFolder(list.CreateContextMenu(Model.IndexOf(Item("Trip/Day 1"))));
+    commands(onFolder.get())["Open"]->trigger();
+    EXPECT_EQ(list.Root(), Item("Trip/Day 1"));
+
+    const std::unique_ptr<QMenu> onShown(list.CreateContextMenu(QModelIndex()));
+    EXPECT_EQ(captions(onShown.get()), (QStringList{"Open in File Manager", "-", "Copy Path"}));
+    commands(onShown.get())["Copy Path"]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Folder.PathOf("Trip/Day 1"));
+}
+
+// At My Computer there is no path: only the commands that need none are offered enabled.
+TEST_F(ShellViewsTest, OnMyComputerTheContextMenuNeedsNoPath)
+{
+    TShellList list(Model);
+    const std::unique_ptr<QMenu> onShown(list.CreateContextMenu(QModelIndex()));
+    for (const QAction *command : onShown->actions())
+        EXPECT_FALSE(!command->isSeparator() && command->isEnabled()) << command->text().toStdString();
 }
 
 } // namespace
