@@ -202,6 +202,7 @@ TEST_F(DesktopSettingsTest, WithoutTheCatalogueTheWindowWorksWithoutRatingsAndKe
     const QString kept = catalogue + QStringLiteral(".kept");
     QFile::remove(kept);
     QFile::rename(catalogue, kept);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(catalogue).path()));
     {
         QFile damaged(catalogue);
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
