@@ -2,10 +2,7 @@
 // 10,000 FindPictureRating calls spread over the whole table.
 
 #include "BenchVerb.h"
-#include "CatalogueSetUp.h"
-#include "EasyTable.h"
-#include "PathFunctions.h"
-#include "RatingStore.h"
+#include "SyntheticCatalogue.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,39 +12,14 @@ namespace {
 
 constexpr int Lookups = 10000;
 
-// Picture number i of the synthetic catalogue: its own name, a size and a 2-second time.
-TPictureKey SyntheticKey(std::int64_t i)
-{
-    return {"img_" + std::to_string(i) + ".jpg", static_cast<std::int32_t>(i * 7919 % 40000000), 43000 + i * 2.0 / 86400};
-}
-
-void Fill(TEasyDatabase &database, TEasyTable &images, std::int64_t count)
-{
-    TTransaction transaction(database);
-    for (std::int64_t i = images.RecordCount(); i < count; ++i) {
-        const TPictureKey key = SyntheticKey(i);
-        images.Append();
-        images.FieldByName("FileName").SetAsString(key.FileName);
-        images.FieldByName("FileSize").SetAsInteger(key.FileSize);
-        images.FieldByName("FileDate").SetAsDateTime(key.FileDate);
-        images.FieldByName("Rating").SetAsInteger(static_cast<int>(i % 5) + 1);
-        images.Post();
-    }
-    transaction.Commit();
-}
-
 int RatingLookups(const std::vector<std::string> &args)
 {
     if (args.size() != 2)
         throw std::invalid_argument("rating-lookups DB N");
     const std::int64_t count = std::stoll(args[1]);
     TEasyDatabase database;
-    database.SetFileName(args[0]);
-    SetUpCatalogue(database, GetExecutableFolder() + "Database.XML");
     TEasyTable images(database, "Images");
-    images.Open();
-    if (images.RecordCount() < count)
-        Fill(database, images, count);
+    OpenSyntheticCatalogue(database, images, args[0], count);
     FindPictureRating(images, SyntheticKey(0)); // builds the look-up index once
 
     int found = 0;

@@ -73,6 +73,7 @@ void TMainForm::ConnectCommands()
     connect(Actions.miTreeView, &QAction::triggered, this, Guarded([this] { SetNavigationType(1); }));
     ConnectImageFrame();
     ConnectAdjustFrame();
+    ConnectRatingFrame();
 }
 
 void TMainForm::miModeClick(QAction *item)

@@ -13,6 +13,7 @@ class QMenuBar;
 class QStackedWidget;
 class QToolBar;
 class TAdjustImageFrame;
+class TImageRatingFrame;
 class TImageViewFrame;
 class TNavigationPane;
 class TSnapSplitter;
@@ -41,6 +42,10 @@ public:
     void miPrintImageClick();
     // Opens the adjust page the item's tag names.
     void miImageAdjustClick(QAction *item);
+    // Rates the picture shown with the item's tag (0: no rating).
+    void miImageRateClick(QAction *item);
+    // Takes the rating from the picture selected in the rating frame's list.
+    void frRatingmiNoRateClick();
 
     // The window's choices: applied when it is first shown, stored when it closes.
     void LoadDesktop();
@@ -90,7 +95,7 @@ private:
     QWidget *tsRating;
     QWidget *tsAdjust;
     QWidget *tsComment;
-    QWidget *frRating;
+    TImageRatingFrame *frRating;
     TAdjustImageFrame *frAdjust;
 
     void CreateMenuBar();
@@ -102,6 +107,7 @@ private:
     void ConnectCommands();
     void ConnectImageFrame();
     void ConnectAdjustFrame();
+    void ConnectRatingFrame();
     void BuildColorSchemeMenu();
     // Makes the page at that position the active right-pane page (another position changes
     // nothing), sets the toolbars and the Rate submenu for it and marks its mode button.

@@ -3,6 +3,7 @@
 #include "MainForm.h"
 
 #include "AdjustImageFrame.h"
+#include "ImageRatingFrame.h"
 #include "ImageViewFrame.h"
 #include "NavigationPane.h"
 #include "ShellViews.h"
@@ -195,7 +196,7 @@ void TMainForm::CreateRightPane()
     FillModeToolbar(*tbMode, Actions);
 
     pgMode = PageControl("pgMode");
-    frRating = Pane("frRating");
+    frRating = new TImageRatingFrame(*Thumbnails);
     frAdjust = new TAdjustImageFrame;
     frAdjust->setObjectName(QStringLiteral("frAdjust"));
     tsRating = Page(pgMode, "tsRating", frRating);

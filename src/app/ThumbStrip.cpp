@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QScopeGuard>
-#include <QScrollBar>
 
 namespace {
 
@@ -130,10 +129,7 @@ void TThumbStrip::miLastPictureClick()
 // vertical scroll bar takes is left free.
 void TThumbStrip::pnThumbResize()
 {
-    const int width = FThumbView->width() - FThumbView->verticalScrollBar()->sizeHint().width();
-    FThumbView->SetGridColumns(FThumbView->height() > SingleRowHeight
-                                   ? std::max(1, (width - TThumbView::Gap) / TThumbView::Pitch)
-                                   : 0);
+    FThumbView->SetGridColumns(FThumbView->height() > SingleRowHeight ? FThumbView->ColumnsThatFit() : 0);
 }
 
 bool TThumbStrip::eventFilter(QObject *watched, QEvent *event)

@@ -98,3 +98,17 @@ void TTransaction::Commit()
     Execute(FHandle, "COMMIT");
     FOpen = false;
 }
+
+TReadTransaction::TReadTransaction(TEasyDatabase &database)
+    : FHandle(database.Handle())
+    , FOpen(sqlite3_get_autocommit(FHandle) != 0)
+{
+    if (FOpen)
+        Execute(FHandle, "BEGIN DEFERRED");
+}
+
+TReadTransaction::~TReadTransaction()
+{
+    if (FOpen)
+        sqlite3_exec(FHandle, "COMMIT", nullptr, nullptr, nullptr);
+}

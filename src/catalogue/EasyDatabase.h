@@ -51,3 +51,18 @@ private:
     sqlite3 *FHandle;
     bool FOpen = true;
 };
+
+// A read transaction: the reads inside it see one state of the database and take the file's lock
+// once, not once per statement. Inside a transaction already open it adds nothing. It ends when
+// it goes out of scope.
+class TReadTransaction {
+public:
+    explicit TReadTransaction(TEasyDatabase &database);
+    ~TReadTransaction();
+    TReadTransaction(const TReadTransaction &) = delete;
+    TReadTransaction &operator=(const TReadTransaction &) = delete;
+
+private:
+    sqlite3 *FHandle;
+    bool FOpen;
+};

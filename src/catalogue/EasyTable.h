@@ -91,6 +91,7 @@ public:
     TEasyTable &operator=(const TEasyTable &) = delete;
 
     const std::string &TableName() const { return FTableName; }
+    TEasyDatabase &Database() const { return FDatabase; }
     bool Exists() const;
 
     // Definitions for CreateTable.

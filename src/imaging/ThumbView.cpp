@@ -61,6 +61,23 @@ int TThumbView::AppendEntry(const QString &path, const QString &topCaption, cons
     return position;
 }
 
+void TThumbView::RemoveEntry(int position)
+{
+    if (position < 0 || position >= Count())
+        return;
+    if (FEntries[position].state == TState::Asked)
+        --FAsked;
+    FEntries.erase(FEntries.begin() + position);
+    FPositions.clear();
+    for (int later = 0; later < Count(); ++later)
+        FPositions.insert(FEntries[later].path, later);
+    if (FSelected == position)
+        FSelected = -1;
+    else if (FSelected > position)
+        --FSelected;
+    ScheduleLayout();
+}
+
 QString TThumbView::InfoCaption(int position) const
 {
     const TEntry &entry = FEntries[position];
@@ -101,6 +118,12 @@ void TThumbView::SetGridColumns(int columns)
     UpdateLayout();
     if (FSelected >= 0)
         EnsureVisible(FSelected);
+}
+
+int TThumbView::ColumnsThatFit() const
+{
+    const int width = this->width() - verticalScrollBar()->sizeHint().width();
+    return std::max(1, (width - Gap) / Pitch);
 }
 
 QRect TThumbView::EntryRect(int position) const

@@ -26,6 +26,8 @@ public:
     void Clear();
     // Adds an entry at the end and returns its position.
     int AppendEntry(const QString &path, const QString &topCaption, const QString &bottomCaption);
+    // Removes the entry at a position; the later entries move up and keep their captions.
+    void RemoveEntry(int position);
     int Count() const { return static_cast<int>(FEntries.size()); }
     const QString &Path(int position) const { return FEntries[position].path; }
     const QString &TopCaption(int position) const { return FEntries[position].topCaption; }
@@ -46,6 +48,8 @@ public:
     // 0: all entries in one row; otherwise rows of that many columns.
     void SetGridColumns(int columns);
     int GridColumns() const { return FColumns; }
+    // How many columns fit the view's width, beside the room of a vertical scroll bar; at least 1.
+    int ColumnsThatFit() const;
     // Where the entry stands in the viewport.
     QRect EntryRect(int position) const;
     int EntryAt(QPoint viewportPoint) const;

@@ -68,3 +68,10 @@ std::optional<int> FindPictureRating(TEasyTable &images, const TPictureKey &key)
         return std::nullopt;
     return images.FieldByName("Rating").AsInteger();
 }
+
+TRatingReader::TRatingReader(TEasyTable &images)
+    : FImages(images)
+{
+    if (images.Active())
+        FReading.emplace(images.Database());
+}

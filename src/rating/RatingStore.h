@@ -42,3 +42,15 @@ void MovePictureRating(TEasyTable &images, const std::string &path, const TFileI
 // The stored rating of the picture with that key; none when it has no record, or when the
 // catalogue is not open.
 std::optional<int> FindPictureRating(TEasyTable &images, const TPictureKey &key);
+
+// Looks up the ratings of many pictures, as FindPictureRating does, inside one read transaction
+// that lasts as long as the reader.
+class TRatingReader {
+public:
+    explicit TRatingReader(TEasyTable &images);
+    std::optional<int> Find(const TPictureKey &key) { return FindPictureRating(FImages, key); }
+
+private:
+    TEasyTable &FImages;
+    std::optional<TReadTransaction> FReading; // none while the catalogue is not open
+};

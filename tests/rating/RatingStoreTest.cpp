@@ -262,3 +262,51 @@ TEST_F(RatingStoreTest, AMovedRatingReplacesARecordOfItsNewKey)
 }
 
 } // namespace
+
+TEST_F(RatingStoreTest, AReaderFindsWhatEachLookUpFinds)
+{
+    const std::string rated = MakePicture("rated.jpg");
+    const std::string other = MakePicture("other.jpg", 200);
+    const std::string unrated = MakePicture("unrated.jpg");
+    SetPictureRating(FImages, FList, rated, 4);
+    SetPictureRating(FImages, FList, other, 2);
+    TRatingReader reader(FImages);
+    EXPECT_EQ(reader.Find(KeyOf(rated)), 4);
+    EXPECT_EQ(reader.Find(KeyOf(other)), 2);
+    EXPECT_EQ(reader.Find(KeyOf(unrated)), std::nullopt);
+}
+
+TEST_F(RatingStoreTest, ARatingStoredWhileAReaderLivesIsKept)
+{
+    const std::string path = MakePicture("late.jpg");
+    {
+        TRatingReader reader(FImages);
+        EXPECT_EQ(reader.Find(KeyOf(path)), std::nullopt);
+        SetPictureRating(FImages, FList, path, 5);
+    }
+    const TRawDatabase raw(FFolder.Path("Images.edb"));
+    EXPECT_EQ(raw.Query("SELECT Rating FROM Images"), "5");
+}
+
+TEST_F(RatingStoreTest, AReaderInsideAWriteTransactionLeavesItToItsOwner)
+{
+    const std::string path = MakePicture("inside.jpg");
+    TTransaction writing(FDatabase);
+    SetPictureRating(FImages, FList, path, 3);
+    {
+        TRatingReader reader(FImages);
+        EXPECT_EQ(reader.Find(KeyOf(path)), 3);
+    }
+    writing.Commit();
+    const TRawDatabase raw(FFolder.Path("Images.edb"));
+    EXPECT_EQ(raw.Query("SELECT Rating FROM Images"), "3");
+}
+
+TEST_F(RatingStoreTest, AReaderOfAClosedCatalogueFindsNothing)
+{
+    const std::string path = MakePicture("closed.jpg");
+    SetPictureRating(FImages, FList, path, 3);
+    FImages.Close();
+    TRatingReader reader(FImages);
+    EXPECT_EQ(reader.Find(KeyOf(path)), std::nullopt);
+}
