@@ -6,6 +6,7 @@
 // Beside it, the processor's own time for the same operation on the same picture, in place on a
 // warm buffer (as the adjust benchmark measures it). Each figure is the fastest of seven runs,
 // after one to warm up; prints preview_ms, op_ms and their ratio on standard error.
+#include "BenchSupport.h"
 #include "BenchVerb.h"
 
 #include "AdjustImageFrame.h"
@@ -61,12 +62,7 @@ int Preview(const std::vector<std::string> &args)
     const bool contrast = args[0] == "contrast";
     const int width = args.size() >= 3 ? std::stoi(args[1]) : 6000;
     const int height = args.size() >= 3 ? std::stoi(args[2]) : 4000;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "glimmora-bench";
-    static char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const TBenchApplication application;
 
     QWidget window;
     auto *view = new TImageView(&window);

@@ -3,18 +3,17 @@
 // folder is listed into a thumbnail strip and its file list (names, sizes and times only: no
 // file is read), and the rating frame's RebuildRatingList is timed for each tab. Beside it, the
 // same 10,000 look-ups alone: in one read transaction, and one by one as separate statements.
+#include "BenchSupport.h"
 #include "BenchVerb.h"
 #include "SyntheticCatalogue.h"
 
 #include "ImageRatingFrame.h"
 #include "ThumbView.h"
 
-#include <QApplication>
 #include <QTabBar>
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -38,13 +37,6 @@ struct TTimes {
     double cpu;
 };
 
-double ThreadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 template <typename TWork>
 TTimes Time(TWork work)
 {
@@ -59,12 +51,7 @@ int RatingRebuild(const std::vector<std::string> &args)
 {
     if (args.size() != 2)
         throw std::invalid_argument("rating-rebuild DB N");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "glimmora-bench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const TBenchApplication application;
 
     TEasyDatabase database;
     TEasyTable images(database, "Images");

@@ -4,6 +4,7 @@
 // large and runs the event loop until every thumbnail is made; prints when the visible ones and
 // all of them were there and the longest stall of the user-interface thread meanwhile. The
 // shared thumbnail cache is $XDG_CACHE_HOME/thumbnails: empty it for a cold run.
+#include "BenchSupport.h"
 #include "BenchVerb.h"
 
 #include "PictureFormats.h"
@@ -15,15 +16,11 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 struct TStripBench {
-    int argc = 1;
-    char name[16] = "glimmora-bench";
-    char *argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
+    TBenchApplication app;
     TThumbnailCache cache{PictureFileThumbnails()};
     TBrowserHooks hooks;
     QWidget window;
@@ -31,14 +28,6 @@ struct TStripBench {
 
     TStripBench() { strip.ThumbView()->resize(1200, 160); }
 };
-
-// The CPU time of this thread, which other processes on a busy machine do not inflate.
-double ThreadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 QString FolderArgument(const std::vector<std::string> &args)
 {
@@ -101,7 +90,7 @@ int StripThumbnails(const std::vector<std::string> &args)
         if (visibleAt < 0 && AllMade(view, 0, visible - 1))
             visibleAt = now;
         if (AllMade(view, 0, view.Count() - 1))
-            bench.app.quit();
+            QApplication::quit();
     });
 
     clock.start();
@@ -110,7 +99,7 @@ int StripThumbnails(const std::vector<std::string> &args)
     lastTick = listed;
     lastCpu = ThreadMilliseconds();
     ticker.start();
-    bench.app.exec();
+    QApplication::exec();
     const qint64 done = clock.nsecsElapsed();
     std::printf("%d pictures: listed in %.1f ms, visible thumbnails in %.1f ms, all in %.1f ms, "
                 "longest stall of the user-interface thread %.1f ms (%.1f ms of its CPU time)\n",

@@ -1,6 +1,7 @@
 // glimmora-bench viewload IN [WIDTHxHEIGHT]: the time from LoadPicture to the first fitted frame
 // painted in an image view frame of that size (1400x800 by default), and to the full picture in
 // the view. Prints "first_ms=… full_ms=…" for each of seven loads of the file.
+#include "BenchSupport.h"
 #include "BenchVerb.h"
 
 #include "ImageView.h"
@@ -28,12 +29,7 @@ int ViewLoad(const std::vector<std::string> &args)
 {
     if (args.empty())
         throw EPictureError("viewload needs IN [WIDTHxHEIGHT]");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "glimmora-bench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const TBenchApplication application;
 
     TImageViewFrame frame;
     frame.resize(ViewSize(args));

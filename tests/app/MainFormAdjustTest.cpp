@@ -23,15 +23,6 @@
 
 namespace {
 
-TModalScript::TAnswer Press(const char *button)
-{
-    return [button](QDialog &dialog) {
-        auto *found = dialog.findChild<QPushButton *>(QLatin1String(button));
-        ASSERT_NE(found, nullptr) << button;
-        found->click();
-    };
-}
-
 class TNoList : public IRatedPictureList {
 public:
     void AddRatedPicture(const std::string &, int) override {}
@@ -140,7 +131,7 @@ TEST_F(MainFormAdjustTest, ClosingWithUnsavedAdjustmentsAsks)
 {
     Brighten(20);
     {
-        TModalScript script({Press("bnCancel")});
+        TModalScript script({PressButton("bnCancel")});
         EXPECT_FALSE(Form.close());
         EXPECT_EQ(script.Answered(), 1);
         EXPECT_TRUE(Form.isVisible());
@@ -149,7 +140,7 @@ TEST_F(MainFormAdjustTest, ClosingWithUnsavedAdjustmentsAsks)
         QFile file(Path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    TModalScript script({Press("ElPopupButton2")});
+    TModalScript script({PressButton("ElPopupButton2")});
     EXPECT_TRUE(Form.close());
     EXPECT_EQ(script.Answered(), 1);
     QFile file(Path);

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <deque>
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 class TModalScript {
 public:
@@ -66,3 +69,13 @@ private:
 
     std::vector<std::unique_ptr<QTimer>> Retired;
 };
+
+// The answer that clicks the dialog's button of that object name.
+inline TModalScript::TAnswer PressButton(const char *button)
+{
+    return [button](QDialog &dialog) {
+        auto *found = dialog.findChild<QPushButton *>(QLatin1String(button));
+        ASSERT_NE(found, nullptr) << button;
+        found->click();
+    };
+}

@@ -3,6 +3,7 @@
 #include "FileOperation.h"
 #include "ImageRatingFrame.h"
 #include "ModalScript.h"
+#include "RatingTestCatalogue.h"
 #include "TestFolder.h"
 #include "ThumbView.h"
 #include "ThumbnailTestSupport.h"
@@ -18,17 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using enum TFieldType;
-
-TModalScript::TAnswer Press(const char *button)
-{
-    return [button](QDialog &dialog) {
-        auto *found = dialog.findChild<QPushButton *>(QLatin1String(button));
-        ASSERT_NE(found, nullptr) << button;
-        found->click();
-    };
-}
 
 // Chooses the folder in the folder picker and confirms it.
 TModalScript::TAnswer ChooseFolder(const QString &folder)
@@ -64,14 +54,7 @@ protected:
 
     ImageRatingFrameTest()
     {
-        Database.SetFileName(CatalogueFolder.Path("Images.edb"));
-        Database.CreateDatabase();
-        TEasyTable table(Database, "Images");
-        table.FieldDefs().AddFieldDef("FileName", ftString, 255);
-        table.FieldDefs().AddFieldDef("FileSize", ftInteger);
-        table.FieldDefs().AddFieldDef("FileDate", ftDateTime);
-        table.FieldDefs().AddFieldDef("Rating", ftInteger);
-        table.CreateTable();
+        CreateRatingCatalogue(Database, CatalogueFolder.Path("Images.edb"));
         Images.Open();
         for (const char *name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
             List(Folder.AddFile(QStringLiteral("photos/%1").arg(QLatin1String(name)), QByteArray(name)));
@@ -289,14 +272,14 @@ TEST_F(ImageRatingFrameTest, NoSuccessMessageWhenTheFolderPickerIsCancelledOrAFi
     Frame.RebuildRatingList();
     const QString target = Folder.AddFolder(QStringLiteral("target"));
     {
-        const TModalScript script({Press("bnCancel")});
+        const TModalScript script({PressButton("bnCancel")});
         Frame.miCopyClick(Frame.miCopy());
         EXPECT_EQ(script.Answered(), 1);
         EXPECT_EQ(script.Unexpected(), 0);
     }
     Folder.AddFile(QStringLiteral("target/a.jpg"), "kept");
     {
-        const TModalScript script({ChooseFolder(target), Press("No")});
+        const TModalScript script({ChooseFolder(target), PressButton("No")});
         Frame.miCopyClick(Frame.miCopy());
         EXPECT_EQ(script.Answered(), 2);
         EXPECT_EQ(script.Unexpected(), 0) << "no message after a skipped file";

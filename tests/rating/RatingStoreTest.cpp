@@ -1,5 +1,6 @@
 #include "CatalogueTestFolder.h"
 #include "RatingStore.h"
+#include "RatingTestCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-using enum TFieldType;
-
 // Records what the store tells the rating frame.
 class TRecordingList : public IRatedPictureList {
 public:
@@ -27,15 +26,7 @@ class RatingStoreTest : public testing::Test {
 protected:
     RatingStoreTest()
     {
-        FDatabase.SetFileName(FFolder.Path("Images.edb"));
-        FDatabase.CreateDatabase();
-        TEasyTable table(FDatabase, "Images");
-        table.FieldDefs().AddFieldDef("FileName", ftString, 255);
-        table.FieldDefs().AddFieldDef("FileSize", ftInteger);
-        table.FieldDefs().AddFieldDef("FileDate", ftDateTime);
-        table.FieldDefs().AddFieldDef("Rating", ftInteger);
-        table.FieldDefs().AddFieldDef("Comment", ftString, 80);
-        table.CreateTable();
+        CreateRatingCatalogue(FDatabase, FFolder.Path("Images.edb"));
         FImages.Open();
     }
 

@@ -336,15 +336,6 @@ TEST_F(NoTrashTest, AFileThatCannotBeTrashedIsDeletedForGoodOnlyWhenTheUserSaysS
     }
 }
 
-TModalScript::TAnswer Press(const char *button)
-{
-    return [button](QDialog &dialog) {
-        auto *found = dialog.findChild<QPushButton *>(QLatin1String(button));
-        ASSERT_NE(found, nullptr) << button;
-        found->click();
-    };
-}
-
 TEST(FileOperationDialogsTest, TheQuestionButtonsGiveTheAnswers)
 {
     const std::pair<const char *, TFileAnswer> cases[] = {
@@ -353,7 +344,7 @@ TEST(FileOperationDialogsTest, TheQuestionButtonsGiveTheAnswers)
     };
     TFileOperationDialogs dialogs(nullptr);
     for (const auto &[button, answer] : cases) {
-        const TModalScript script({Press(button)});
+        const TModalScript script({PressButton(button)});
         EXPECT_EQ(dialogs.AskReplace(QStringLiteral("/somewhere/a.jpg")), answer) << button;
         EXPECT_EQ(script.Answered(), 1);
     }
