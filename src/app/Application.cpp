@@ -2,6 +2,7 @@
 
 #include "MessageDialog.h"
 
+#include <QFont>
 #include <QIcon>
 
 #include <exception>
@@ -13,6 +14,12 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationDisplayName(QStringLiteral("Glimmora"));
     setDesktopFileName(QStringLiteral("glimmora"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/glimmora.svg")));
+    // The program's windows are drawn in Tahoma 8 point. As the application's font it also
+    // survives a change of colour scheme, after which the style sheet gives every widget back the
+    // font it was first styled with.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -252,3 +252,22 @@ TEST_F(MainFormTest, FeedbackAndHomePageOpenTheConfiguredAddresses)
     EXPECT_EQ(catcher.Opened[0], QUrl(QLatin1String(FeedbackMailLink)));
     EXPECT_EQ(catcher.Opened[1], QUrl(QLatin1String(HomePageAddress)));
 }
+
+// A change of scheme leaves the window's parts in its font, so the navigation toolbar keeps all
+// its buttons in view at the pane's width.
+TEST_F(MainFormTest, EverySchemeKeepsTheWindowsFontAndTheWholeNavigationToolbar)
+{
+    ShowActive();
+    auto *toolbar = Part("NavigationDock")->findChild<QToolBar *>(QStringLiteral("TBXToolbar1"));
+    ASSERT_NE(toolbar, nullptr);
+    for (QAction *scheme : SchemeItems()) {
+        scheme->trigger();
+        QApplication::processEvents();
+        for (const char *name : {"miTreeView", "miListView", "miBack", "miForward", "miFolderUp"}) {
+            QWidget *button = toolbar->widgetForAction(Item(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(button->isVisible()) << scheme->text().toStdString() << " " << name;
+            EXPECT_EQ(button->font(), Form.font()) << scheme->text().toStdString() << " " << name;
+        }
+    }
+}
