@@ -1,11 +1,16 @@
 #pragma once
 
-// What several benchmark verbs need: the processor time of this thread, and an application
-// object for the verbs that drive widgets.
+// What several benchmark verbs need: the processor time of this thread, an application object
+// for the verbs that drive widgets, and their size arguments.
+
+#include "PictureError.h"
 
 #include <QApplication>
+#include <QSize>
+#include <QStringList>
 
 #include <ctime>
+#include <string>
 
 // The CPU time of this thread, which other processes on a busy machine do not inflate.
 inline double ThreadMilliseconds()
@@ -36,3 +41,12 @@ private:
     char *FArgv[2] = {FName, nullptr};
     QApplication FApplication{FArgc, FArgv};
 };
+
+// "WIDTHxHEIGHT".
+inline QSize SizeArgument(const std::string &text)
+{
+    const QStringList parts = QString::fromStdString(text).split('x');
+    if (parts.size() != 2)
+        throw EPictureError("a size is WIDTHxHEIGHT");
+    return {parts[0].toInt(), parts[1].toInt()};
+}

@@ -15,16 +15,6 @@
 
 namespace {
 
-QSize ViewSize(const std::vector<std::string> &args)
-{
-    if (args.size() < 2)
-        return {1400, 800};
-    const QStringList parts = QString::fromStdString(args[1]).split('x');
-    if (parts.size() != 2)
-        throw EPictureError("the view size is WIDTHxHEIGHT");
-    return {parts[0].toInt(), parts[1].toInt()};
-}
-
 int ViewLoad(const std::vector<std::string> &args)
 {
     if (args.empty())
@@ -32,7 +22,7 @@ int ViewLoad(const std::vector<std::string> &args)
     const TBenchApplication application;
 
     TImageViewFrame frame;
-    frame.resize(ViewSize(args));
+    frame.resize(args.size() < 2 ? QSize(1400, 800) : SizeArgument(args[1]));
     frame.show();
     QCoreApplication::processEvents();
     const QString path = QString::fromStdString(args[0]);

@@ -16,4 +16,8 @@ struct TBrowserHooks {
     std::function<void()> NewPicture = [] {};
     // The rating frame lists the pictures of the folder listed.
     std::function<void()> RebuildRatingList = [] {};
+    // The slide show, before the strip's selection loads another picture and after it (also when
+    // the picture could not be loaded): it brings the new picture in behind a transition.
+    std::function<void()> BeforePictureChange = [] {};
+    std::function<void()> AfterPictureChange = [] {};
 };

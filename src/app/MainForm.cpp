@@ -74,6 +74,7 @@ void TMainForm::ConnectCommands()
     ConnectImageFrame();
     ConnectAdjustFrame();
     ConnectRatingFrame();
+    ConnectSlideShow();
 }
 
 void TMainForm::miModeClick(QAction *item)
@@ -162,12 +163,14 @@ void TMainForm::showEvent(QShowEvent *event)
 
 
 // Unsaved adjustments are not dropped without a question ("Cancel", or a save that fails, keeps
-// the program open); then the window's choices go into the settings store.
+// the program open); then a slide show and the full-screen view end, and the window's choices go
+// into the settings store.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     if (!frAdjust->CanLeave())
         return;
+    EndSlideShow();
     try {
         SaveDesktop();
     } catch (...) {

@@ -13,9 +13,11 @@ class QMenuBar;
 class QStackedWidget;
 class QToolBar;
 class TAdjustImageFrame;
+class TFullScreen;
 class TImageRatingFrame;
 class TImageViewFrame;
 class TNavigationPane;
+class TSlideShow;
 class TSnapSplitter;
 class TThumbStrip;
 class TThumbnailCache;
@@ -62,6 +64,8 @@ private:
     TThumbnailCache *Thumbnails;
     TThumbStrip *Strip;
     TNavigationPane *Navigation;
+    TFullScreen *FullScreen;
+    TSlideShow *SlideShow;
     bool Shown = false;
 
     QWidget *TBXDock1;
@@ -108,6 +112,9 @@ private:
     void ConnectImageFrame();
     void ConnectAdjustFrame();
     void ConnectRatingFrame();
+    void ConnectSlideShow();
+    // Ends a slide show and the full-screen view, as their "Close" does.
+    void EndSlideShow();
     void BuildColorSchemeMenu();
     // Makes the page at that position the active right-pane page (another position changes
     // nothing), sets the toolbars and the Rate submenu for it and marks its mode button.

@@ -88,8 +88,15 @@ void TThumbStrip::ThumbViewImageSelect(int idx)
     if (FCurrentIndex >= 0 && idx != FCurrentIndex && !FHooks.CanLeave()) {
         FThumbView->SetHighlight(FCurrentIndex);
     } else {
+        FHooks.BeforePictureChange();
         FCurrentIndex = idx;
-        FHooks.LoadPicture(FThumbView->Path(idx));
+        try {
+            FHooks.LoadPicture(FThumbView->Path(idx));
+        } catch (...) {
+            FHooks.AfterPictureChange(); // a picture that fails does not stop the show
+            throw;
+        }
+        FHooks.AfterPictureChange();
         FHooks.NewPicture();
     }
     UpdatePictureButtons();

@@ -6,6 +6,7 @@
 #include "WallpaperBitmap.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -215,9 +216,14 @@ void TImageViewFrame::CreateToolbar()
     }
     if (auto *sizes = qobject_cast<QToolButton *>(FToolbar->widgetForAction(FItems.miImageSize)))
         sizes->setPopupMode(QToolButton::InstantPopup);
-    // Shortcuts work while the toolbar is hidden, and for the items that are never shown.
-    addActions(FToolbar->actions());
-    addAction(FItems.miEsc);
+    // Shortcuts work while the toolbar is hidden, and for the items that are never shown; they
+    // rest while the toolbar is disabled (a slide show's own keys take over then).
+    FToolbarKeys = new QWidget(this);
+    FToolbarKeys->setObjectName(QStringLiteral("ToolbarKeys"));
+    FToolbarKeys->setFixedSize(0, 0);
+    FToolbarKeys->addActions(FToolbar->actions());
+    FToolbarKeys->addAction(FItems.miEsc);
+    FToolbar->installEventFilter(this);
 }
 
 void TImageViewFrame::CreateSlideShowMenu()
@@ -231,6 +237,10 @@ void TImageViewFrame::CreateSlideShowMenu()
     FpmSlideShow->addAction(FItems.miSlideShowPause);
     FpmSlideShow->addSeparator();
     FpmSlideShow->addAction(FItems.miSlideShowClose);
+    // Their keys work through the frame while they are enabled, which is during a slide show.
+    for (QAction *item : FpmSlideShow->actions())
+        item->setEnabled(false);
+    addActions(FpmSlideShow->actions());
 }
 
 void TImageViewFrame::SetExtendedToolbar(bool on)
@@ -380,6 +390,13 @@ void TImageViewFrame::miPrintImageClick()
 void TImageViewFrame::FrameResize()
 {
     RefitPicture();
+}
+
+bool TImageViewFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FToolbar && event->type() == QEvent::EnabledChange)
+        FToolbarKeys->setEnabled(FToolbar->isEnabled());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TImageViewFrame::resizeEvent(QResizeEvent *event)

@@ -95,6 +95,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TLoadResult {
@@ -105,6 +106,7 @@ private:
     TImageView *FImageView;
     QWidget *FDockImages;
     QToolBar *FToolbar;
+    QWidget *FToolbarKeys; // holds the toolbar's items for their shortcuts
     QMenu *Fpm;
     QMenu *FpmSlideShow;
     QMenu *FImageSizeMenu;

@@ -253,6 +253,35 @@ TEST_F(ImageViewFrameTest, ShortcutsWorkWhileTheToolbarIsHidden)
     EXPECT_EQ(next.count(), 1);
 }
 
+TEST_F(ImageViewFrameTest, TheSlideShowKeysTakeOverWhileTheToolbarIsDisabled)
+{
+    Frame.SetExtendedToolbar(true);
+    Frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame));
+    const TImageViewItems &items = Frame.Items();
+    QSignalSpy next(items.miNextPicture, &QAction::triggered);
+    QSignalSpy escaped(items.miEsc, &QAction::triggered);
+    QSignalSpy showNext(items.miSlideShowNext, &QAction::triggered);
+    QSignalSpy showClose(items.miSlideShowClose, &QAction::triggered);
+    QWidget *keys = Frame.ImageView()->viewport();
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(escaped.count(), 1);
+    EXPECT_EQ(showNext.count(), 0);
+
+    // As during a slide show.
+    Frame.Toolbar()->setEnabled(false);
+    for (QAction *item : Frame.pmSlideShow()->actions())
+        item->setEnabled(true);
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(escaped.count(), 1);
+    EXPECT_EQ(showNext.count(), 1);
+    EXPECT_EQ(showClose.count(), 1);
+}
+
 TEST_F(ImageViewFrameTest, LargeJpegIsShownReducedThenInFull)
 {
     QSignalSpy loaded(&Frame, &TImageViewFrame::PictureLoaded);
