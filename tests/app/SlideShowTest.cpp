@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -342,10 +343,16 @@ TEST_P(FullScreenClosingTest, BringsTheFrameBack)
     EXPECT_FALSE(frImage->ExtendedToolbar());
 }
 
+const char *const ClosingNames[] = {"CloseButton", "EscKey", "WindowManager", "MainWindowCloses"};
+
+void PrintTo(TClosing closing, std::ostream *out)
+{
+    *out << ClosingNames[int(closing)];
+}
+
 std::string ClosingName(const testing::TestParamInfo<TClosing> &info)
 {
-    const char *const names[] = {"CloseButton", "EscKey", "WindowManager", "MainWindowCloses"};
-    return names[int(info.param)];
+    return ClosingNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, FullScreenClosingTest,
