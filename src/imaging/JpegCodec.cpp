@@ -245,7 +245,8 @@ QByteArray EncodeJpeg(const QImage &picture, int quality, bool progressive)
     QByteArray encoded(static_cast<qsizetype>(capacity), Qt::Uninitialized);
     auto *output = reinterpret_cast<unsigned char *>(encoded.data());
     unsigned long encodedSize = capacity;
-    const int flags = TJFLAG_NOREALLOC | (progressive ? TJFLAG_PROGRESSIVE : 0);
+    // TurboJPEG would otherwise use its fast, less exact forward DCT.
+    const int flags = TJFLAG_NOREALLOC | TJFLAG_ACCURATEDCT | (progressive ? TJFLAG_PROGRESSIVE : 0);
     if (tjCompress2(handle.get(), source.constBits(), source.width(), static_cast<int>(source.bytesPerLine()),
                     source.height(), TJPF_BGRX, &output, &encodedSize, TJSAMP_420,
                     std::clamp(quality, 1, 100), flags) != 0)

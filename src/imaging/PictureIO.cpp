@@ -9,8 +9,9 @@
 #include "PictureError.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
-#include "PnmWriter.h"
+#include "PnmCodec.h"
 #include "QtCodec.h"
+#include "TiffFaxCodec.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -18,8 +19,11 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <tiff.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -111,6 +115,17 @@ QImage Decode(const TPictureFormat &format, QByteArrayView data, QSize minimumSi
     }
 }
 
+// What a save keeps of a TIFF file's compression tag; every other compression is written as LZW.
+TTiffCompression TiffCompressionOf(long tag)
+{
+    switch (tag) {
+    case COMPRESSION_NONE: return TTiffCompression::None;
+    case COMPRESSION_CCITTFAX3: return TTiffCompression::CcittGroup3;
+    case COMPRESSION_CCITTFAX4: return TTiffCompression::CcittGroup4;
+    default: return TTiffCompression::Lzw;
+    }
+}
+
 // The parameters a save of the file's own format would need to write it as it was.
 void KeepEncodingParams(const TPictureFormat &format, QByteArrayView data, TPictureParams &params)
 {
@@ -120,8 +135,8 @@ void KeepEncodingParams(const TPictureFormat &format, QByteArrayView data, TPict
             params.jpegQuality = info.quality;
         params.jpegProgressive = info.progressive;
     }
-    if (format.format == Tiff && MetadataNumber(params.metadata.get(), "Exif.Image.Compression", 0) == 1)
-        params.tiffCompression = TTiffCompression::None;
+    if (format.format == Tiff)
+        params.tiffCompression = TiffCompressionOf(MetadataNumber(params.metadata.get(), "Exif.Image.Compression", 0));
 }
 
 void EncodePxm(const QImage &picture, const QString &extension, QIODevice &out)
@@ -145,13 +160,20 @@ void WriteAll(QIODevice &out, const QByteArray &bytes)
         throw EPictureError(out.errorString().toStdString());
 }
 
+void EncodeTiff(const QImage &picture, TTiffCompression compression, QIODevice &out)
+{
+    const bool fax = compression == TTiffCompression::CcittGroup3 || compression == TTiffCompression::CcittGroup4;
+    if (fax && IsBilevel(picture))
+        WriteAll(out, EncodeFaxTiff(picture, compression == TTiffCompression::CcittGroup4));
+    else
+        EncodeWithQt(picture, "tiff", out, -1, compression == TTiffCompression::None ? 0 : 1);
+}
+
 void Encode(const TPictureFormat &format, const QString &extension, const QImage &picture,
             const TPictureParams &params, QIODevice &out)
 {
     switch (format.format) {
-    case Tiff:
-        EncodeWithQt(picture, "tiff", out, -1, params.tiffCompression == TTiffCompression::None ? 0 : 1);
-        break;
+    case Tiff: EncodeTiff(picture, params.tiffCompression, out); break;
     case Gif: WriteAll(out, EncodeGif(picture)); break;
     case Jpeg: WriteAll(out, EncodeJpeg(picture, params.jpegQuality, params.jpegProgressive)); break;
     case Bmp: EncodeWithQt(picture, "bmp", out); break;
@@ -213,19 +235,47 @@ const TPictureFormat &FormatOf(const QString &fileName, bool writing)
     return *format;
 }
 
-QByteArray ReadWholeFile(const QString &fileName)
+void OpenForReading(QFile &file)
 {
-    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EPictureError(file.errorString().toStdString());
     if (file.size() > maxFileBytes)
         throw EPictureError("the file is larger than 1 GiB");
+}
+
+QByteArray ReadWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    OpenForReading(file);
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EPictureError(file.errorString().toStdString());
     if (data.isEmpty())
         throw EPictureError("the file is empty");
     return data;
+}
+
+// A binary greymap or pixmap streams from the file straight into the picture, without the
+// file held in memory; other portable anymaps, like every other format, are read whole. Opens
+// the file and reads the header of such a file, leaving the file at its first sample.
+std::optional<TPnmHeader> OpenBinaryPnm(const TPictureFormat &format, QFile &file)
+{
+    if (format.format != Pxm)
+        return std::nullopt;
+    OpenForReading(file);
+    return ReadBinaryPnmHeader(file);
+}
+
+TPictureHeader PnmPictureHeader(const TPnmHeader &pnm)
+{
+    return {pnm.width, pnm.height, PnmBitCount(pnm)};
+}
+
+void KeepHeader(const TPictureHeader &header, TPictureParams &params)
+{
+    params.width = header.width;
+    params.height = header.height;
+    params.bitCount = header.bitCount;
 }
 
 // Runs a step of reading a file, naming the file in any error it raises.
@@ -298,20 +348,23 @@ TLoadedPicture LoadPicture(const QString &fileName)
 {
     return ReadingFile(fileName, [&] {
         const TPictureFormat &format = FormatOf(fileName, false);
-        const QByteArray data = ReadWholeFile(fileName);
         TLoadedPicture loaded;
         TPictureParams &params = loaded.params;
         params.fileName = fileName;
         params.format = &format;
+        QFile file(fileName);
+        if (const std::optional<TPnmHeader> pnm = OpenBinaryPnm(format, file)) {
+            KeepHeader(PnmPictureHeader(*pnm), params);
+            loaded.picture = ReadPnmPixels(file, *pnm);
+            return loaded;
+        }
+        const QByteArray data = ReadWholeFile(fileName);
         if (CarriesMetadata(format.format))
             params.metadata = ReadPictureMetadata(data);
         if (HasOrientation(format.format))
             params.orientation = MetadataOrientation(params.metadata.get());
         KeepEncodingParams(format, data, params);
-        const TPictureHeader header = ReadHeader(format, data);
-        params.width = header.width;
-        params.height = header.height;
-        params.bitCount = header.bitCount;
+        KeepHeader(ReadHeader(format, data), params);
         loaded.picture = Normalized(OrientPicture(Decode(format, data, {}), params.orientation));
         return loaded;
     });
@@ -321,6 +374,9 @@ TPictureHeader ProbePicture(const QString &fileName)
 {
     return ReadingFile(fileName, [&] {
         const TPictureFormat &format = FormatOf(fileName, false);
+        QFile file(fileName);
+        if (const std::optional<TPnmHeader> pnm = OpenBinaryPnm(format, file))
+            return PnmPictureHeader(*pnm);
         return ReadHeader(format, ReadWholeFile(fileName));
     });
 }
@@ -329,6 +385,12 @@ QImage LoadPictureReduced(const QString &fileName, QSize box, TPictureHeader *he
 {
     return ReadingFile(fileName, [&] {
         const TPictureFormat &format = FormatOf(fileName, false);
+        QFile file(fileName);
+        if (const std::optional<TPnmHeader> pnm = OpenBinaryPnm(format, file)) {
+            if (header)
+                *header = PnmPictureHeader(*pnm);
+            return ReadPnmPixels(file, *pnm);
+        }
         const QByteArray data = ReadWholeFile(fileName);
         const TPictureHeader fileHeader = ReadHeader(format, data);
         if (header)

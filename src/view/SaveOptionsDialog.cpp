@@ -39,6 +39,11 @@ TSaveOptionsDialog::TSaveOptionsDialog(TPictureFileFormat format, const TPicture
         cbTiffCompression->setObjectName(QStringLiteral("cbTiffCompression"));
         cbTiffCompression->addItem(tr("None"), int(TTiffCompression::None));
         cbTiffCompression->addItem(tr("LZW"), int(TTiffCompression::Lzw));
+        // The fax compressions are offered for a picture that came with one.
+        if (params.tiffCompression == TTiffCompression::CcittGroup3)
+            cbTiffCompression->addItem(tr("CCITT Group 3 (fax)"), int(TTiffCompression::CcittGroup3));
+        if (params.tiffCompression == TTiffCompression::CcittGroup4)
+            cbTiffCompression->addItem(tr("CCITT Group 4 (fax)"), int(TTiffCompression::CcittGroup4));
         cbTiffCompression->setCurrentIndex(cbTiffCompression->findData(int(params.tiffCompression)));
         form->addRow(tr("&Compression:"), cbTiffCompression);
         break;

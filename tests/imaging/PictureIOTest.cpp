@@ -197,6 +197,31 @@ TEST_F(PictureFiles, TiffKeepsItsCompression)
     EXPECT_LT(QFileInfo(lzw).size() * 4, QFileInfo(plain).size());
 }
 
+// A bilevel picture read from a fax-compressed TIFF is saved with that compression again; once
+// it holds other colours it can only be saved with LZW.
+TEST_F(PictureFiles, TiffKeepsFaxCompressionForBilevelPictures)
+{
+    const QImage page = MakeBlackAndWhite(61, 23);
+    for (const TTiffCompression fax : {TTiffCompression::CcittGroup3, TTiffCompression::CcittGroup4}) {
+        TPictureParams params;
+        params.tiffCompression = fax;
+        const TLoadedPicture read = LoadPicture(Save(page, "fax.tif", params));
+        EXPECT_EQ(read.params.tiffCompression, fax);
+        EXPECT_EQ(read.params.bitCount, 1);
+        EXPECT_EQ(read.picture, page);
+
+        const TLoadedPicture resaved = LoadPicture(Save(read.picture, "resaved.tif", read.params));
+        EXPECT_EQ(resaved.params.tiffCompression, fax);
+        EXPECT_EQ(resaved.picture, page);
+
+        QImage greyed = read.picture;
+        greyed.setPixel(3, 4, qRgb(128, 128, 128));
+        const TLoadedPicture lzw = LoadPicture(Save(greyed, "greyed.tif", read.params));
+        EXPECT_EQ(lzw.params.tiffCompression, TTiffCompression::Lzw);
+        EXPECT_EQ(lzw.picture, greyed);
+    }
+}
+
 TEST_F(PictureFiles, PngWritesWithTheCompressionLevel)
 {
     const QImage photo = MakePhotoLike(128, 128);
@@ -392,11 +417,14 @@ TEST_F(PictureFiles, ProbeReadsSizeAndBitCount)
     Save(MakeWithAlpha(12, 34), "alpha.png");
     Save(MakeFewColours(16, 8, 7), "few.gif");
     Save(MakePhotoLike(33, 17), "photo.jp2");
+    Save(MakePhotoLike(21, 11), "photo.ppm");
+    Save(MakeGreys(9, 5), "grey.pgm");
     const struct {
         const char *name;
         int width, height, bitCount;
     } cases[] = {{"colour.jpg", 40, 30, 24}, {"grey.jpg", 20, 10, 8}, {"alpha.png", 12, 34, 32},
-                 {"few.gif", 16, 8, 2}, {"photo.jp2", 33, 17, 24}};
+                 {"few.gif", 16, 8, 2}, {"photo.jp2", 33, 17, 24}, {"photo.ppm", 21, 11, 24},
+                 {"grey.pgm", 9, 5, 8}};
     for (const auto &c : cases) {
         const TPictureHeader header = ProbePicture(Path(c.name));
         EXPECT_EQ(header.width, c.width) << c.name;
@@ -548,6 +576,8 @@ INSTANTIATE_TEST_SUITE_P(Damage, BadFileTest, testing::Values(
     TBadFile{"huge bmp", HugeBmp, "bmp", "bmp"},
     TBadFile{"truncated jp2", FirstHalf, "jp2", "jp2"},
     TBadFile{"garbage j2k", Garbage, "j2k", "j2k"},
+    TBadFile{"truncated ppm", FirstHalf, "ppm", "ppm"},
+    TBadFile{"truncated pgm", FirstHalf, "pgm", "pgm"},
     TBadFile{"garbage raw", Garbage, "png", "nef"},
     TBadFile{"empty", [](const QByteArray &) { return QByteArray(); }, "png", "png"}));
 

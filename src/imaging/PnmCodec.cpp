@@ -1,0 +1,227 @@
+#include "PnmCodec.h"
+
+#include "PictureError.h"
+#include "PictureLimits.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Rows move between file and picture in blocks of about this size: large enough that each
+// read or write is one cheap call, small enough to stay in the cache.
+constexpr qsizetype blockBytes = qsizetype(1) << 20;
+
+int RowsPerBlock(qsizetype rowBytes)
+{
+    return static_cast<int>(std::max<qsizetype>(1, blockBytes / rowBytes));
+}
+
+void Write(QIODevice &out, const char *bytes, qint64 size)
+{
+    if (out.write(bytes, size) != size)
+        throw EPictureError(out.errorString().toStdString());
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+char NextChar(QIODevice &in)
+{
+    char c = 0;
+    if (!in.getChar(&c))
+        throw EPictureError("the portable anymap header is truncated");
+    return c;
+}
+
+// A decimal header field after any white space and "#" comments, and the character ending it.
+int ReadHeaderNumber(QIODevice &in, const char *what, int maximum)
+{
+    char c = NextChar(in);
+    while (IsSpace(c) || c == '#') {
+        if (c == '#')
+            while (c != '\n' && c != '\r')
+                c = NextChar(in);
+        c = NextChar(in);
+    }
+    if (c < '0' || c > '9')
+        throw EPictureError(std::string("the portable anymap header has no ") + what);
+    std::int64_t value = 0;
+    for (; c >= '0' && c <= '9'; c = NextChar(in)) {
+        value = value * 10 + (c - '0');
+        if (value > maximum)
+            throw EPictureError(std::string("the portable anymap's ") + what + " is too large");
+    }
+    if (!IsSpace(c))
+        throw EPictureError(std::string("the portable anymap's ") + what + " is not a number");
+    return static_cast<int>(value);
+}
+
+// For a file whose largest sample value is not 255: every value a sample of its width can hold,
+// scaled to 0..255; values above the largest count as the largest.
+std::vector<std::uint8_t> SampleScale(int maxValue)
+{
+    std::vector<std::uint8_t> scale(maxValue > 255 ? 65536 : 256, 255);
+    for (std::size_t value = 0; value < std::size_t(maxValue); ++value)
+        scale[value] = static_cast<std::uint8_t>((value * 255 + std::size_t(maxValue) / 2) / std::size_t(maxValue));
+    return scale;
+}
+
+// Four pixels at a time are moved by one byte shuffle: 16 bytes read, of which 12 are used.
+// The shuffles take a pixel's bytes as they lie in memory: blue, green, red, alpha.
+static_assert(std::endian::native == std::endian::little);
+typedef std::uint8_t TBytes16 __attribute__((vector_size(16)));
+
+TBytes16 Load16(const std::uint8_t *from)
+{
+    TBytes16 bytes;
+    std::memcpy(&bytes, from, sizeof bytes);
+    return bytes;
+}
+
+__attribute__((target_clones("avx2", "default")))
+void UnpackRgb(const std::uint8_t *from, QRgb *to, int width)
+{
+    const TBytes16 opaque = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        // Index 16 takes a byte of the second operand: the opaque alpha.
+        const TBytes16 pixels = __builtin_shufflevector(Load16(from + 3 * x), opaque,
+                                                        2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16);
+        std::memcpy(to + x, &pixels, sizeof pixels);
+    }
+    for (; x < width; ++x)
+        to[x] = 0xFF000000u | QRgb(from[3 * x]) << 16 | QRgb(from[3 * x + 1]) << 8 | from[3 * x + 2];
+}
+
+void UnpackGrey(const std::uint8_t *from, QRgb *to, int width)
+{
+    for (int x = 0; x < width; ++x)
+        to[x] = 0xFF000000u | QRgb(from[x]) * 0x010101u;
+}
+
+void UnpackScaled(const std::uint8_t *from, QRgb *to, const TPnmHeader &header, const std::vector<std::uint8_t> &scale)
+{
+    const bool wide = header.maxValue > 255;
+    const auto sample = [&] {
+        const unsigned value = wide ? unsigned(from[0]) << 8 | from[1] : from[0];
+        from += wide ? 2 : 1;
+        return QRgb(scale[value]);
+    };
+    for (int x = 0; x < header.width; ++x) {
+        const QRgb red = sample();
+        if (header.channels == 1) {
+            to[x] = 0xFF000000u | red * 0x010101u;
+            continue;
+        }
+        const QRgb green = sample();
+        to[x] = 0xFF000000u | red << 16 | green << 8 | sample();
+    }
+}
+
+__attribute__((target_clones("avx2", "default")))
+void PackRgb(const QRgb *from, std::uint8_t *to, int width)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const TBytes16 pixels = Load16(reinterpret_cast<const std::uint8_t *>(from + x));
+        const TBytes16 rgb = __builtin_shufflevector(pixels, pixels, 2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+        std::memcpy(to + 3 * x, &rgb, 12);
+    }
+    for (; x < width; ++x) {
+        to[3 * x] = std::uint8_t(from[x] >> 16);
+        to[3 * x + 1] = std::uint8_t(from[x] >> 8);
+        to[3 * x + 2] = std::uint8_t(from[x]);
+    }
+}
+
+void PackGrey(const QRgb *from, std::uint8_t *to, int width)
+{
+    for (int x = 0; x < width; ++x)
+        to[x] = std::uint8_t(qGray(from[x]));
+}
+
+} // namespace
+
+std::optional<TPnmHeader> ReadBinaryPnmHeader(QIODevice &in)
+{
+    std::array<char, 2> magic{};
+    if (in.peek(magic.data(), 2) != 2 || magic[0] != 'P')
+        throw EPictureError("the file is not a portable anymap");
+    if (magic[1] != '5' && magic[1] != '6')
+        return std::nullopt;
+    in.skip(2);
+    TPnmHeader header;
+    header.channels = magic[1] == '5' ? 1 : 3;
+    // No side of a picture that can be held is longer than a quarter of its largest size in bytes.
+    constexpr int maxSide = static_cast<int>(maxPictureBytes / 4);
+    header.width = ReadHeaderNumber(in, "width", maxSide);
+    header.height = ReadHeaderNumber(in, "height", maxSide);
+    header.maxValue = ReadHeaderNumber(in, "largest sample value", 65535);
+    if (header.maxValue == 0)
+        throw EPictureError("the portable anymap's largest sample value is 0");
+    CheckPictureSize(header.width, header.height);
+    return header;
+}
+
+int PnmBitCount(const TPnmHeader &header)
+{
+    return header.channels * (header.maxValue > 255 ? 16 : 8);
+}
+
+QImage ReadPnmPixels(QIODevice &in, const TPnmHeader &header)
+{
+    const qsizetype rowBytes = qsizetype(header.width) * header.channels * (header.maxValue > 255 ? 2 : 1);
+    if (!in.isSequential() && in.size() - in.pos() < rowBytes * header.height)
+        throw EPictureError("the portable anymap is truncated");
+    QImage picture = AllocatePicture(header.width, header.height, QImage::Format_RGB32);
+    const std::vector<std::uint8_t> scale = header.maxValue == 255 ? std::vector<std::uint8_t>() : SampleScale(header.maxValue);
+    const int rowsPerBlock = RowsPerBlock(rowBytes);
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(rowBytes * rowsPerBlock));
+    for (int y = 0; y < header.height; y += rowsPerBlock) {
+        const int rows = std::min(rowsPerBlock, header.height - y);
+        if (in.read(reinterpret_cast<char *>(block.data()), rowBytes * rows) != rowBytes * rows)
+            throw EPictureError("the portable anymap is truncated");
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t *from = block.data() + row * rowBytes;
+            auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y + row));
+            if (!scale.empty())
+                UnpackScaled(from, to, header, scale);
+            else if (header.channels == 3)
+                UnpackRgb(from, to, header.width);
+            else
+                UnpackGrey(from, to, header.width);
+        }
+    }
+    return picture;
+}
+
+void WritePnm(const QImage &picture, bool grey, QIODevice &out)
+{
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    const std::string header = std::string(grey ? "P5\n" : "P6\n") + std::to_string(source.width()) + " " +
+                               std::to_string(source.height()) + "\n255\n";
+    Write(out, header.data(), static_cast<qint64>(header.size()));
+    const qsizetype rowBytes = qsizetype(source.width()) * (grey ? 1 : 3);
+    const int rowsPerBlock = RowsPerBlock(rowBytes);
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(rowBytes * rowsPerBlock));
+    for (int y = 0; y < source.height(); y += rowsPerBlock) {
+        const int rows = std::min(rowsPerBlock, source.height() - y);
+        for (int row = 0; row < rows; ++row) {
+            const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y + row));
+            std::uint8_t *to = block.data() + row * rowBytes;
+            if (grey)
+                PackGrey(from, to, source.width());
+            else
+                PackRgb(from, to, source.width());
+        }
+        Write(out, reinterpret_cast<const char *>(block.data()), rowBytes * rows);
+    }
+}
