@@ -1,0 +1,53 @@
+// The walk over a JPEG file's markers that loading and thumbnails make before any pixel is
+// decoded: the frame header and quality, the Exif orientation and thumbnail, and the reduced
+// decode they lead to. Bad input is refused with an EPictureError and nothing else; what is
+// accepted agrees with itself.
+#include "JpegCodec.h"
+#include "PictureError.h"
+#include "PictureMetadata.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The frame header read from the markers is the one the decoder works from.
+void CheckMarkers(QByteArrayView bytes)
+{
+    TJpegInfo info;
+    try {
+        info = ReadJpegInfo(bytes);
+    } catch (const EPictureError &) {
+        return;
+    }
+    Require(info.quality >= 0 && info.quality <= 100);
+    QImage reduced;
+    try {
+        reduced = DecodeJpeg(bytes, QSize(1, 1));
+    } catch (const EPictureError &) {
+        return;
+    }
+    Require(reduced.format() == QImage::Format_RGB32);
+    Require(reduced.width() == (info.width + 7) / 8 && reduced.height() == (info.height + 7) / 8);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    CheckMarkers(bytes);
+    const auto metadata = ReadPictureMetadata(bytes);
+    const int orientation = MetadataOrientation(metadata.get());
+    Require(orientation >= 1 && orientation <= 8);
+    const QByteArray thumbnail = MetadataThumbnail(metadata.get());
+    if (!thumbnail.isEmpty())
+        CheckMarkers(thumbnail);
+    return 0;
+}
