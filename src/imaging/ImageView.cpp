@@ -1,7 +1,5 @@
 #include "ImageView.h"
 
-#include "Resample.h"
-
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -32,16 +30,6 @@ int OriginAlong(int shownLength, int viewportLength, int scrolled)
     if (shownLength > viewportLength)
         return TImageView::ShadowMargin - scrolled;
     return (viewportLength - shownLength) / 2;
-}
-
-// The part of the picture smoothly shrunk to size. Opaque pictures, the photos the view mostly
-// shows, are averaged by the processor's own shrink, which is several times faster than Qt's.
-QImage Shrunk(const QImage &picture, const QRect &part, QSize size)
-{
-    if (picture.format() == QImage::Format_RGB32 && size.width() <= part.width() && size.height() <= part.height())
-        return ShrinkByAreaAverage(picture, part, size);
-    const QImage copy = part == picture.rect() ? picture : picture.copy(part);
-    return copy.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -323,7 +311,8 @@ const QImage &TImageView::RenditionFor(const QRect &needed)
     const double sy = double(Source.height()) / shown.height();
     const QRect source = QRectF(wanted.x() * sx, wanted.y() * sy, wanted.width() * sx, wanted.height() * sy)
                              .toAlignedRect() & Source.rect();
-    Rendition = Shrunk(Source, source, wanted.size());
+    const QImage part = source == Source.rect() ? Source : Source.copy(source);
+    Rendition = part.scaled(wanted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     RenditionRect = wanted;
     RenditionZoom = ZoomPercent;
     return Rendition;

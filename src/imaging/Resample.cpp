@@ -3,7 +3,6 @@
 #include "PixelBands.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -151,80 +150,6 @@ void FilterRow(const float *sums, const TFilterTaps &columns, uint8_t *out, int 
     }
 }
 
-
-// The source pixels that one target pixel covers along one direction: a run from first, whose
-// first and last pixels weigh the fraction of them covered (in 256ths), the others 256.
-struct TAreaSpan {
-    int first;
-    int count;
-    uint32_t firstWeight;
-    uint32_t lastWeight;
-    float inverseTotal; // 1 / the sum of the weights
-
-    uint32_t Weight(int k) const { return k == 0 ? firstWeight : k == count - 1 ? lastWeight : 256; }
-};
-
-std::vector<TAreaSpan> AreaSpans(int from, int length, int size)
-{
-    std::vector<TAreaSpan> spans(static_cast<size_t>(size));
-    const double scale = double(length) / size;
-    for (int i = 0; i < size; ++i) {
-        const double begin = i * scale;
-        const double end = std::min(double(length), (i + 1) * scale);
-        const int first = int(begin);
-        const int last = std::min(length - 1, std::max(first, int(std::ceil(end)) - 1));
-        TAreaSpan &span = spans[size_t(i)];
-        span.first = from + first;
-        span.count = last - first + 1;
-        const auto covered = [&](int pixel) {
-            const double overlap = std::min(double(pixel + 1), end) - std::max(double(pixel), begin);
-            return uint32_t(std::lround(std::clamp(overlap, 0.0, 1.0) * 256));
-        };
-        span.firstWeight = covered(first);
-        span.lastWeight = span.count == 1 ? span.firstWeight : covered(last);
-        uint32_t total = 0;
-        for (int k = 0; k < span.count; ++k)
-            total += span.Weight(k);
-        span.inverseTotal = 1.0f / float(std::max<uint32_t>(total, 1));
-    }
-    return spans;
-}
-
-// The weighted sum of the rows a target row covers, channel by channel, over the part's columns.
-__attribute__((target_clones("avx2", "default")))
-void SumRows(const TConstPixelRows &from, int left, const TAreaSpan &rows, std::vector<uint32_t> &sums)
-{
-    std::fill(sums.begin(), sums.end(), 0);
-    const size_t channels = sums.size();
-    for (int k = 0; k < rows.count; ++k) {
-        const uint32_t weight = rows.Weight(k);
-        const auto *bytes = reinterpret_cast<const uint8_t *>(from.Row(rows.first + k) + left);
-        for (size_t c = 0; c < channels; ++c)
-            sums[c] += weight * bytes[c];
-    }
-}
-
-// Channels are summed as the bytes of a pixel lie in memory: blue, green, red, alpha.
-static_assert(std::endian::native == std::endian::little);
-typedef float TFourChannels __attribute__((vector_size(16)));
-
-// One target row from the row sums: each target pixel the weighted mean of the columns it covers.
-void AverageColumns(const std::vector<uint32_t> &sums, int left, const std::vector<TAreaSpan> &columns,
-                    float rowInverseTotal, uint32_t *to)
-{
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const TAreaSpan &span = columns[i];
-        const uint32_t *sum = sums.data() + size_t(span.first - left) * 4;
-        TFourChannels total = {0, 0, 0, 0};
-        for (int k = 0; k < span.count; ++k, sum += 4) {
-            const TFourChannels channels = {float(sum[0]), float(sum[1]), float(sum[2]), float(sum[3])};
-            total += float(span.Weight(k)) * channels;
-        }
-        const TFourChannels mean = total * (span.inverseTotal * rowInverseTotal) + 0.5f;
-        to[i] = 0xFF000000u | uint32_t(mean[2]) << 16 | uint32_t(mean[1]) << 8 | uint32_t(mean[0]);
-    }
-}
-
 } // namespace
 
 void Resample(const QImage &source, QSize size, TResampleFilter filter, QImage &target)
@@ -257,22 +182,4 @@ void Resample(const QImage &source, QSize size, TResampleFilter filter, QImage &
             FilterRow(sums.data(), columns, reinterpret_cast<uint8_t *>(to.Row(y)), width);
         }
     });
-}
-
-QImage ShrinkByAreaAverage(const QImage &source, const QRect &part, QSize size)
-{
-    QImage target(size, QImage::Format_RGB32);
-    const std::vector<TAreaSpan> columns = AreaSpans(part.x(), part.width(), size.width());
-    const std::vector<TAreaSpan> rows = AreaSpans(part.y(), part.height(), size.height());
-    const TConstPixelRows from = PixelRows(source);
-    const TPixelRows to = PixelRows(target);
-    const qint64 sourcePixelsPerRow = qint64(part.width()) * part.height() / std::max(1, size.height());
-    ForEachRowBand(size.height(), sourcePixelsPerRow, [&](int first, int end) {
-        std::vector<uint32_t> sums(size_t(part.width()) * 4);
-        for (int y = first; y < end; ++y) {
-            SumRows(from, part.x(), rows[size_t(y)], sums);
-            AverageColumns(sums, part.x(), columns, rows[size_t(y)].inverseTotal, to.Row(y));
-        }
-    });
-    return target;
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 
 #include <cstdlib>
@@ -113,59 +112,6 @@ TEST(Resample, APictureWithoutPixelsGivesOneWithoutPixels)
     QImage target(5, 5, QImage::Format_RGB32);
     Resample(QImage(), {10, 10}, TResampleFilter::Bicubic, target);
     EXPECT_TRUE(target.isNull());
-}
-
-} // namespace
-
-namespace {
-
-int LargestChannelDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    const std::vector<uint32_t> first = PixelsOf(a);
-    const std::vector<uint32_t> second = PixelsOf(b);
-    for (size_t i = 0; i < first.size(); ++i)
-        for (int shift : {0, 8, 16, 24})
-            largest = std::max(largest, std::abs(int((first[i] >> shift) & 0xFF) - int((second[i] >> shift) & 0xFF)));
-    return largest;
-}
-
-TEST(ShrinkByAreaAverage, AveragesWholeBlocksExactly)
-{
-    const QImage source = PictureOf(4, 2, {0xFF000000, 0xFF020406, 0xFFFFFFFF, 0xFFFFFFFF,
-                                           0xFF040404, 0xFF0A0C0E, 0xFF00FF00, 0xFF00FF02});
-    const QImage shrunk = ShrinkByAreaAverage(source, source.rect(), QSize(2, 1));
-    EXPECT_EQ(QImage::Format_RGB32, shrunk.format());
-    EXPECT_EQ(PixelsOf(shrunk), (std::vector<uint32_t>{0xFF040506, 0xFF80FF80}));
-}
-
-TEST(ShrinkByAreaAverage, CountsEdgePixelsByTheFractionCovered)
-{
-    // Three pixels into two: each target pixel covers one and a half source pixels.
-    const QImage source = PictureOf(3, 1, {0xFF000000, 0xFF606060, 0xFFC0C0C0});
-    const QImage shrunk = ShrinkByAreaAverage(source, source.rect(), QSize(2, 1));
-    EXPECT_EQ(PixelsOf(shrunk), (std::vector<uint32_t>{0xFF202020, 0xFFA0A0A0}));
-}
-
-TEST(ShrinkByAreaAverage, ShrinksAPartAsItsCopy)
-{
-    const QImage source = CoordinatePicture(200, 150);
-    const QRect part(13, 21, 170, 101);
-    EXPECT_EQ(ShrinkByAreaAverage(source, part, QSize(37, 22)), ShrinkByAreaAverage(source.copy(part), QRect(0, 0, 170, 101), QSize(37, 22)));
-}
-
-// Qt's smooth shrink averages the same areas; the results differ by rounding only.
-TEST(ShrinkByAreaAverage, AgreesWithQtsSmoothShrink)
-{
-    QImage source(1203, 797, QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x)
-            source.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * x + y) & 255, (x ^ y) & 255));
-    for (const QSize size : {QSize(240, 159), QSize(601, 398), QSize(100, 66)}) {
-        const QImage ours = ShrinkByAreaAverage(source, source.rect(), size);
-        const QImage qts = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        EXPECT_LE(LargestChannelDifference(ours, qts), 2) << size.width();
-    }
 }
 
 } // namespace
