@@ -10,17 +10,15 @@
 # the frame loads the file seven times (the first load also pays for fresh buffers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build="${1:-build}"
 view="${2:-1400x800}"
 bench="$build/bin/glimmora-bench"
 magick=/usr/bin/convert
 runs="${GLIMMORA_BENCH_RUNS:-5}"
-for tool in "$bench" djpeg "$magick"; do
-  command -v "$tool" >/dev/null || { echo "imageview.sh: $tool is missing (scripts/build release; scripts/install-deps --bench)" >&2; exit 1; }
-done
+require_tools imageview.sh "$bench" djpeg "$magick"
 
-work="$(mktemp -d -p "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")"
-trap 'rm -rf "$work"' EXIT
+make_scratch
 echo "making a 6000 x 4000 photo-like JPEG..." >&2
 "$magick" -seed 7 -size 3000x2000 plasma:fractal -blur 0x1.5 -resize '6000x4000!' \
   -seed 7 -attenuate 0.4 +noise Gaussian -depth 8 -quality 90 "$work/photo.jpg"

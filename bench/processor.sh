@@ -13,16 +13,14 @@
 # live in memory (/dev/shm) where it exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build="${1:-build}"
 bench="$build/bin/glimmora-bench"
 magick=/usr/bin/convert
 runs="${GLIMMORA_BENCH_RUNS:-3}"
-for tool in "$bench" vips "$magick"; do
-  command -v "$tool" >/dev/null || { echo "processor.sh: $tool is missing (scripts/build release; scripts/install-deps --bench)" >&2; exit 1; }
-done
+require_tools processor.sh "$bench" vips "$magick"
 
-work="$(mktemp -d -p "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")"
-trap 'rm -rf "$work"' EXIT
+make_scratch
 echo "making a 6000 x 4000 photo-like picture..." >&2
 "$magick" -seed 7 -size 3000x2000 plasma:fractal -blur 0x1.5 -resize '6000x4000!' \
   -seed 7 -attenuate 0.4 +noise Gaussian -depth 8 "$work/photo.ppm"

@@ -7,16 +7,14 @@
 #   bench/transitions.sh [BUILD_DIR] [WIDTHxHEIGHT]   (default build/ from scripts/build release, 1920x1080)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build="${1:-build}"
 screen="${2:-1920x1080}"
 bench="$build/bin/glimmora-bench"
 magick=/usr/bin/convert
-for tool in "$bench" "$magick"; do
-  command -v "$tool" >/dev/null || { echo "transitions.sh: $tool is missing (scripts/build release; scripts/install-deps --bench)" >&2; exit 1; }
-done
+require_tools transitions.sh "$bench" "$magick"
 
-work="$(mktemp -d -p "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")"
-trap 'rm -rf "$work"' EXIT
+make_scratch
 echo "making two 6000 x 4000 photo-like JPEGs..." >&2
 for seed in 7 11; do
   "$magick" -seed "$seed" -size 3000x2000 plasma:fractal -blur 0x1.5 -resize '6000x4000!' \
