@@ -12,7 +12,8 @@ class QFileSystemModel;
 using TPictureTest = std::function<bool(QStringView fileName)>;
 
 // Whether an item is shown: every folder (one whose name ends like a picture is still a folder)
-// and the files whose names pass the picture test. Hidden files are items like any other.
+// and the files whose names pass the picture test. Hidden items are left out before, by the
+// file-system model.
 bool ShellTreeItemAdding(bool isFolder, QStringView fileName, const TPictureTest &isPicture);
 
 // The rows of a file-system model that ShellTreeItemAdding lets through, in the model's order.

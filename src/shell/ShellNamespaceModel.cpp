@@ -34,7 +34,9 @@ struct TShellNamespaceModel::TBranch {
     TBranch(const QString &rootPath, const TPictureTest &isPicture)
         : root(QDir::cleanPath(rootPath)), shown(files, isPicture)
     {
-        files.setFilter(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // Hidden items stay out of sight. A path asked for by index() is still let through with
+        // every hidden folder on its way, so a folder inside a hidden one can be opened.
+        files.setFilter(QDir::AllDirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
         files.setReadOnly(true);
         files.setRootPath(root);
         ResolveRoot();

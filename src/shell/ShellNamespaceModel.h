@@ -4,7 +4,8 @@
 // the home folder and the mounted volumes, each with its folders and picture files below.
 // Every root is a branch of its own over a file-system model and its item filter, so a folder
 // reached through two roots (the home folder also lies under the file system root) is two rows,
-// as in the shell. Folders are read by the file-system model's own thread.
+// as in the shell. Hidden files and folders are left out. Folders are read by the file-system
+// model's own thread.
 
 #include "ShellItemFilter.h"
 #include "ShellNamespace.h"
@@ -27,7 +28,8 @@ public:
 
     QModelIndex MyComputerIndex() const;
     // The row of an item in the branch whose root holds it most closely; invalid when the item
-    // is not shown (filtered out, gone, or under no root).
+    // is not shown (filtered out, gone, or under no root). A hidden item, and the hidden folders
+    // holding it, are shown from then on.
     QModelIndex IndexOf(const TItemIdList &item) const;
     TItemIdList ItemIdOf(const QModelIndex &index) const;
     bool IsFolder(const QModelIndex &index) const;

@@ -47,6 +47,23 @@ TEST_F(NavigationPaneTest, OpeningAFolderShowsAndListsItOnce)
     EXPECT_EQ(Listings, 1);
 }
 
+// The pane hides hidden folders, yet one inside them given by path opens in either style and
+// the strip lists all its pictures, hidden ones too.
+TEST_F(NavigationPaneTest, AFolderInsideAHiddenFolderOpensAndIsListed)
+{
+    Folder.AddFile(".hidden/Pics/c.jpg");
+    Folder.AddFile(".hidden/Pics/.d.jpg");
+    for (const int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        Pane.SetNavigationType(style);
+        Pane.OpenFolder(FolderPath("A"));
+        Pane.OpenFolder(FolderPath(".hidden/Pics"));
+        EXPECT_EQ(Pane.CurrentFolderPath(), FolderPath(".hidden/Pics"));
+        EXPECT_EQ(Strip.CurrentFolder(), FolderPath(".hidden/Pics"));
+        EXPECT_EQ(Strip.ThumbView()->Count(), 2);
+    }
+}
+
 TEST_F(NavigationPaneTest, MyComputerAndFoldersThatAreGone)
 {
     Pane.OpenFolder(FolderPath("A"));

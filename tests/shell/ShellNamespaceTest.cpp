@@ -3,6 +3,8 @@
 #include "ShellTestSupport.h"
 #include "TestFolder.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,7 @@ TEST_F(ShellNamespaceModelTest, MyComputerHoldsTheRootsWithFoldersAndPicturesBel
     Folder.AddFile("a.jpg");
     Folder.AddFile("notes.txt");
     Folder.AddFile(".hidden.png");
+    Folder.AddFolder(".cache");
     Folder.AddFolder("x.jpg");
     Folder.AddFolder("Sub");
     TShellNamespaceModel model({Folder.Path()}, IsTestPicture);
@@ -92,7 +95,7 @@ TEST_F(ShellNamespaceModelTest, MyComputerHoldsTheRootsWithFoldersAndPicturesBel
     WaitForFolder(model, Folder.Path(), root);
     QStringList names = RowNames(model, root);
     names.sort();
-    EXPECT_EQ(names, QStringList({".hidden.png", "Sub", "a.jpg", "x.jpg"}));
+    EXPECT_EQ(names, QStringList({"Sub", "a.jpg", "x.jpg"})) << "hidden items are left out";
     const QModelIndex folderLikePicture = model.IndexOf(TItemIdList::FileSystem(Folder.PathOf("x.jpg")));
     ASSERT_TRUE(folderLikePicture.isValid());
     EXPECT_TRUE(model.IsFolder(folderLikePicture));
@@ -115,6 +118,59 @@ TEST_F(ShellNamespaceModelTest, AnItemIsFoundInTheRootHoldingItMostClosely)
     EXPECT_EQ(homeRoot, model.index(1, 0, model.MyComputerIndex()));
     EXPECT_EQ(homeRoot.parent(), model.MyComputerIndex());
     EXPECT_FALSE(model.IndexOf(TItemIdList::FileSystem("/elsewhere/c.png")).isValid());
+}
+
+// A folder inside a hidden folder, asked for by its path (a stored folder, the history), is
+// found and lists its pictures; the hidden folders on its way are shown from then on, while
+// the other hidden items stay out.
+TEST_F(ShellNamespaceModelTest, AFolderInsideAHiddenFolderIsStillFound)
+{
+    Folder.AddFile("Photos/p.jpg");
+    Folder.AddFile("Photos/.thumbs/e.jpg");
+    Folder.AddFile(".local/share/Pics/a.jpg");
+    Folder.AddFile(".local/share/Pics/.b.jpg");
+    Folder.AddFile(".local/share/.other/c.jpg");
+    Folder.AddFile(".cache/d.jpg");
+    const auto sortedRows = [](const TShellNamespaceModel &model, const QModelIndex &folder) {
+        QStringList names = RowNames(model, folder);
+        names.sort();
+        return names;
+    };
+    const struct {
+        QString folder;
+        QStringList way; // the rows from the top folder down to it
+        QStringList topRows;
+        QStringList parentRows;
+        QStringList folderRows;
+    } cases[] = {
+        {".local/share/Pics", {".local", "share", "Pics"}, {".local", "Photos"}, {"Pics"}, {"a.jpg"}},
+        {".cache", {".cache"}, {".cache", "Photos"}, {".cache", "Photos"}, {"d.jpg"}},
+        {"Photos/.thumbs", {"Photos", ".thumbs"}, {"Photos"}, {".thumbs", "p.jpg"}, {"e.jpg"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        TShellNamespaceModel model({Folder.Path()}, IsTestPicture);
+        const QModelIndex root = model.index(0, 0, model.MyComputerIndex());
+        WaitForFolder(model, Folder.Path(), root);
+        EXPECT_EQ(RowNames(model, root), QStringList{"Photos"});
+
+        const TItemIdList item = TItemIdList::FileSystem(Folder.PathOf(c.folder));
+        const QModelIndex found = model.IndexOf(item);
+        ASSERT_TRUE(found.isValid());
+        EXPECT_EQ(model.ItemIdOf(found), item);
+        EXPECT_TRUE(model.IsFolder(found));
+        QStringList way;
+        for (QModelIndex row = found; row.isValid() && row != root; row = row.parent())
+            way.prepend(row.data().toString());
+        EXPECT_EQ(way, c.way);
+
+        WaitForFolder(model, item.Path(), found);
+        EXPECT_EQ(sortedRows(model, found), c.folderRows);
+        if (model.canFetchMore(found.parent()))
+            WaitForFolder(model, QFileInfo(item.Path()).path(), found.parent());
+        EXPECT_EQ(sortedRows(model, found.parent()), c.parentRows);
+        EXPECT_EQ(sortedRows(model, root), c.topRows);
+    }
 }
 
 TEST_F(ShellNamespaceModelTest, FilesAddedLaterAppearThroughTheFilter)

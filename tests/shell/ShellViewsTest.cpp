@@ -23,7 +23,8 @@ protected:
 
     TTestFolder Folder;
     // The files are there before the model starts reading the folder.
-    bool Filled = !Folder.AddFile("Trip/a.jpg").isEmpty() && !Folder.AddFile("Trip/Day 1/b.jpg").isEmpty();
+    bool Filled = !Folder.AddFile("Trip/a.jpg").isEmpty() && !Folder.AddFile("Trip/Day 1/b.jpg").isEmpty()
+                  && !Folder.AddFile(".hidden/Pics/c.jpg").isEmpty();
     TShellNamespaceModel Model{QStringList{Folder.Path()}, IsTestPicture};
 };
 
@@ -119,6 +120,33 @@ TEST_F(ShellViewsTest, UpClimbsToMyComputerAndStopsThere)
     EXPECT_EQ(list.Root(), TItemIdList::MyComputer());
     list.GoUp();
     EXPECT_EQ(list.Root(), TItemIdList::MyComputer());
+}
+
+TEST_F(ShellViewsTest, TheListLeavesOutHiddenFolders)
+{
+    TShellList list(Model);
+    ASSERT_TRUE(list.SetRoot(TItemIdList::FileSystem(Folder.Path())));
+    WaitForFolder(Model, Folder.Path(), list.rootIndex());
+    EXPECT_EQ(RowNames(Model, list.rootIndex()), QStringList{"Trip"});
+}
+
+// A folder inside a hidden folder opens in both controls, and Up leads back through the hidden
+// folder.
+TEST_F(ShellViewsTest, AFolderInsideAHiddenFolderOpensInTheTreeAndTheList)
+{
+    TShellTree tree(Model);
+    ASSERT_TRUE(tree.SelectItem(Item(".hidden/Pics")));
+    EXPECT_EQ(tree.FocusedItem(), Item(".hidden/Pics"));
+    tree.FocusParent();
+    EXPECT_EQ(tree.FocusedItem(), Item(".hidden"));
+
+    TShellList list(Model);
+    ASSERT_TRUE(list.SetRoot(Item(".hidden/Pics")));
+    EXPECT_EQ(list.Root(), Item(".hidden/Pics"));
+    WaitForFolder(Model, Folder.PathOf(".hidden/Pics"), list.rootIndex());
+    EXPECT_EQ(RowNames(Model, list.rootIndex()), QStringList{"c.jpg"});
+    list.GoUp();
+    EXPECT_EQ(list.Root(), Item(".hidden"));
 }
 
 TEST_F(ShellViewsTest, FocusingAnItemOfTheListNamesIt)
