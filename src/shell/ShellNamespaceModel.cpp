@@ -34,9 +34,7 @@ struct TShellNamespaceModel::TBranch {
     TBranch(const QString &rootPath, const TPictureTest &isPicture)
         : root(QDir::cleanPath(rootPath)), shown(files, isPicture)
     {
-        // Hidden items stay out of sight. A path asked for by index() is still let through with
-        // every hidden folder on its way, so a folder inside a hidden one can be opened.
-        files.setFilter(QDir::AllDirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+        files.setFilter(QDir::AllDirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         files.setReadOnly(true);
         files.setRootPath(root);
         ResolveRoot();
@@ -151,6 +149,7 @@ QModelIndex TShellNamespaceModel::IndexOf(const TItemIdList &item) const
     if (branch < 0)
         return {};
     TBranch &found = *FBranches[branch];
+    found.shown.Reveal(item.Path());
     return FromSource(branch, found.shown.mapFromSource(found.files.index(item.Path())));
 }
 

@@ -155,7 +155,7 @@ TEST_F(ShellNamespaceModelTest, AFolderInsideAHiddenFolderIsStillFound)
         EXPECT_EQ(RowNames(model, root), QStringList{"Photos"});
 
         const TItemIdList item = TItemIdList::FileSystem(Folder.PathOf(c.folder));
-        const QModelIndex found = model.IndexOf(item);
+        const QPersistentModelIndex found = model.IndexOf(item); // rows move while folders are read
         ASSERT_TRUE(found.isValid());
         EXPECT_EQ(model.ItemIdOf(found), item);
         EXPECT_TRUE(model.IsFolder(found));
