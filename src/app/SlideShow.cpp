@@ -75,7 +75,9 @@ void TSlideShow::miSlideShowClick()
     // The frame is dressed first, so that the first picture's transition plays at its size.
     DressFrame(true);
     FStrip.miFirstPictureClick();
-    FSlideShowTimer.start();
+    // The interval counts from the end of the first picture's transition, if one runs.
+    if (!FTransitions->IsRunning())
+        FSlideShowTimer.start();
     if (!FFullScreen.FullScreenWindow())
         FFullScreen.EnterFullScreen();
 }

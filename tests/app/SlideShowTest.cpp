@@ -112,7 +112,9 @@ TEST_F(SlideShowTest, ShowRunsFromTheFirstPictureToTheLastThenEndsTheFullScreenV
 {
     ListPictures(5);
     View().Select(2);
-    Show->SetPace(30, 20); // a second of the interval lasts 30 ms here
+    // A second of the interval lasts 5 ms here, a transition 40 ms: an interval counted from
+    // anything but the end of the transition would cut into it.
+    Show->SetPace(5, 40);
     struct TStep {
         int position;
         bool inFullScreen;
