@@ -7,6 +7,8 @@
 
 #include <QRect>
 
+#include <optional>
+
 namespace {
 
 bool IsCropNeutral(const TAdjustParameters &p, QSize pictureSize)
@@ -38,15 +40,17 @@ void CopyInto(const QImage &source, QImage &target)
 
 // Applies a kind that changes the picture to source, with the result in target (which must not
 // share source's pixels).
-void ApplyInto(TAdjustKind kind, const TAdjustParameters &p, const QImage &source, QImage &target)
+// A colour kind makes shrunk's copy on the way when shrunk is given.
+void ApplyInto(TAdjustKind kind, const TAdjustParameters &p, const QImage &source, QImage &target,
+               TShrunkCopy *shrunk = nullptr)
 {
     switch (kind) {
     case TAdjustKind::Brightness:
-        return AdjustBrightness(source, target, p.Brightness);
+        return AdjustBrightness(source, target, p.Brightness, shrunk);
     case TAdjustKind::Contrast:
-        return AdjustContrast(source, target, p.Contrast);
+        return AdjustContrast(source, target, p.Contrast, shrunk);
     case TAdjustKind::HSL:
-        return AdjustHSL(source, target, p.Hue, p.Saturation, p.Light);
+        return AdjustHSL(source, target, p.Hue, p.Saturation, p.Light, shrunk);
     case TAdjustKind::Crop:
         return CropPicture(source, QRect(QPoint(p.CropLeft, p.CropTop), QPoint(p.CropRight, p.CropBottom)), target);
     case TAdjustKind::Rotate:
@@ -66,16 +70,17 @@ void ApplyInto(TAdjustKind kind, const TAdjustParameters &p, const QImage &sourc
 }
 
 // Applies a kind that changes the picture in place: the colour kinds and flips on its own
-// pixels, the others through a new picture that takes its place.
-void Apply(TAdjustKind kind, const TAdjustParameters &p, QImage &picture)
+// pixels, the others through a new picture that takes its place. A colour kind makes shrunk's
+// copy on the way when shrunk is given.
+void Apply(TAdjustKind kind, const TAdjustParameters &p, QImage &picture, TShrunkCopy *shrunk = nullptr)
 {
     switch (kind) {
     case TAdjustKind::Brightness:
-        return AdjustBrightness(picture, p.Brightness);
+        return AdjustBrightness(picture, p.Brightness, shrunk);
     case TAdjustKind::Contrast:
-        return AdjustContrast(picture, p.Contrast);
+        return AdjustContrast(picture, p.Contrast, shrunk);
     case TAdjustKind::HSL:
-        return AdjustHSL(picture, p.Hue, p.Saturation, p.Light);
+        return AdjustHSL(picture, p.Hue, p.Saturation, p.Light, shrunk);
     case TAdjustKind::FlipH:
         return FlipHorizontal(picture);
     case TAdjustKind::FlipV:
@@ -107,6 +112,24 @@ void ApplyChangingKinds(TAdjustKinds &kinds, const TAdjustParameters &parameters
         else
             apply(kind);
     }
+}
+
+bool IsColourKind(TAdjustKind kind)
+{
+    return kind == TAdjustKind::Brightness || kind == TAdjustKind::Contrast || kind == TAdjustKind::HSL;
+}
+
+// The kind of the set whose pass writes the result last, when that is a colour kind. Colour
+// kinds keep the size, so every kind up to the first that changes the size is judged right at
+// the starting size; a kind judged wrongly later comes after that one and decides nothing.
+std::optional<TAdjustKind> LastColourKind(TAdjustKinds kinds, const TAdjustParameters &p, QSize size)
+{
+    std::optional<TAdjustKind> last;
+    for (TAdjustKind kind : AllAdjustKinds) {
+        if (kinds.Contains(kind) && !IsNeutral(kind, p, size))
+            last = kind;
+    }
+    return last && IsColourKind(*last) ? last : std::nullopt;
 }
 
 } // namespace
@@ -142,15 +165,21 @@ void ApplyAdjustments(QImage &picture, TAdjustKinds &kinds, const TAdjustParamet
     });
 }
 
-void ApplyAdjustments(const QImage &source, QImage &target, TAdjustKinds &kinds, const TAdjustParameters &parameters)
+void ApplyAdjustments(const QImage &source, QImage &target, TAdjustKinds &kinds, const TAdjustParameters &parameters,
+                      TShrunkCopy *shrunk)
 {
+    const std::optional<TAdjustKind> shrinking = shrunk ? LastColourKind(kinds, parameters, source.size())
+                                                        : std::nullopt;
+    if (shrunk && !shrinking)
+        shrunk->picture = QImage();
     bool written = false;
     ApplyChangingKinds(kinds, parameters, [&] { return written ? target.size() : source.size(); },
                        [&](TAdjustKind kind) {
+                           TShrunkCopy *copy = kind == shrinking ? shrunk : nullptr;
                            if (written)
-                               Apply(kind, parameters, target);
+                               Apply(kind, parameters, target, copy);
                            else
-                               ApplyInto(kind, parameters, InProcessingFormat(source), target);
+                               ApplyInto(kind, parameters, InProcessingFormat(source), target, copy);
                            written = true;
                        });
     if (!written)

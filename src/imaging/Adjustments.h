@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BandShrink.h"
+
 #include <QImage>
 #include <QSize>
 
@@ -78,4 +80,7 @@ void ApplyAdjustments(QImage &picture, TAdjustKinds &kinds, const TAdjustParamet
 // writes target (keeping target's buffer when it has the result's size and format and nobody
 // else holds it), the later ones work on target. When no kind changes anything, target becomes
 // a shared copy of source. target must not be source.
-void ApplyAdjustments(const QImage &source, QImage &target, TAdjustKinds &kinds, const TAdjustParameters &parameters);
+// When shrunk is given and the last pass is a colour adjustment, that pass also makes shrunk's
+// screen-sized copy of target (see ProcessorColour.h); otherwise shrunk's picture becomes null.
+void ApplyAdjustments(const QImage &source, QImage &target, TAdjustKinds &kinds, const TAdjustParameters &parameters,
+                      TShrunkCopy *shrunk = nullptr);

@@ -45,11 +45,16 @@ TImageView::TImageView(QWidget *parent)
 
 TImageView::~TImageView() = default;
 
-void TImageView::SetPicture(const QImage &picture)
+void TImageView::SetPicture(const QImage &picture, const QImage &shrunk)
 {
     Source = picture;
     LogicalSize = picture.size();
     PictureChanged();
+    if (!shrunk.isNull() && shrunk.size() == ShownSize()) {
+        Rendition = shrunk;
+        RenditionRect = QRect(QPoint(0, 0), shrunk.size());
+        RenditionZoom = ZoomPercent;
+    }
 }
 
 void TImageView::SetPreview(const QImage &reduced, QSize pictureSize)

@@ -38,7 +38,9 @@ public:
     ~TImageView() override;
 
     // Shows a picture. The zoom stays, unless automatic fitting is on; the selection is cleared.
-    void SetPicture(const QImage &picture);
+    // shrunk, when given, is the picture already shrunk smoothly to some size: while the picture
+    // is shown at just that size, it is drawn instead of a rendition of the view's own.
+    void SetPicture(const QImage &picture, const QImage &shrunk = QImage());
     // Shows a reduced rendition standing in for a picture of pictureSize until SetPicture brings
     // the picture itself. Zoom, fitting and the selection work in pictureSize's coordinates.
     void SetPreview(const QImage &reduced, QSize pictureSize);
@@ -75,6 +77,8 @@ public:
     // picture pixel.
     QPointF PictureOrigin() const;
     double Scale() const { return ZoomPercent / 100.0; }
+    // The size of the whole picture as shown at the current zoom.
+    QSize ShownSize() const;
     // The picture point under a viewport point (not clipped to the picture).
     QPointF ViewToPicture(QPointF point) const;
 
@@ -110,7 +114,6 @@ private:
     QRect RenditionRect;
     double RenditionZoom = 0;
 
-    QSize ShownSize() const;
     QRectF ShownPictureRect() const;
     void PictureChanged();
     void UpdateScrollBars();

@@ -148,30 +148,42 @@ void ShiftHSLRow(const uint32_t *in, uint32_t *out, int width, const THSLShift &
         out[x] = ShiftHSL(in[x], local);
 }
 
-// Runs rowWork(in row, out row, width) over every row, in bands on all cores.
+// Runs rowWork(in row, out row, width) over every row, in bands on all cores, making shrunk's
+// copy of out on the way when it is asked for and can be made.
 template <typename RowWork>
-void ForEachRow(const TConstPixelRows &in, const TPixelRows &out, RowWork rowWork)
+void ForEachRow(const TConstPixelRows &in, const TPixelRows &out, QImage::Format format, RowWork rowWork,
+                TShrunkCopy *shrunk)
 {
-    ForEachRowBand(out.height, out.width, [&](int first, int end) {
+    const auto writeRows = [&](int first, int end) {
         for (int y = first; y < end; ++y)
             rowWork(in.Row(y), out.Row(y), out.width);
-    });
+    };
+    const QSize size(out.width, out.height);
+    if (!shrunk || format != QImage::Format_RGB32 || !CanShrinkInBands(size, shrunk->size)) {
+        if (shrunk)
+            shrunk->picture = QImage();
+        return ForEachRowBand(out.height, out.width, writeRows);
+    }
+    PrepareTarget(shrunk->picture, shrunk->size.width(), shrunk->size.height(), QImage::Format_RGB32);
+    const TConstPixelRows written{out.bits, out.stride, out.width, out.height};
+    ForEachRowBandShrinking(written, PixelRows(shrunk->picture), writeRows);
 }
 
 // In place: every row is read and written back.
 template <typename RowWork>
-void ForEachRow(QImage &picture, RowWork rowWork)
+void ForEachRow(QImage &picture, RowWork rowWork, TShrunkCopy *shrunk)
 {
     const TPixelRows rows = PixelRows(picture);
-    ForEachRow(TConstPixelRows{rows.bits, rows.stride, rows.width, rows.height}, rows, rowWork);
+    ForEachRow(TConstPixelRows{rows.bits, rows.stride, rows.width, rows.height}, rows, picture.format(), rowWork,
+               shrunk);
 }
 
 // From source into target, made source's size and format.
 template <typename RowWork>
-void ForEachRow(const QImage &source, QImage &target, RowWork rowWork)
+void ForEachRow(const QImage &source, QImage &target, RowWork rowWork, TShrunkCopy *shrunk)
 {
     PrepareTarget(target, source.width(), source.height(), source.format());
-    ForEachRow(PixelRows(source), PixelRows(target), rowWork);
+    ForEachRow(PixelRows(source), PixelRows(target), target.format(), rowWork, shrunk);
 }
 
 auto BrightenRows(int value)
@@ -195,14 +207,14 @@ auto ShiftHSLRows(int hue, int saturation, int light)
 
 } // namespace
 
-void AdjustBrightness(QImage &picture, int value)
+void AdjustBrightness(QImage &picture, int value, TShrunkCopy *shrunk)
 {
-    ForEachRow(picture, BrightenRows(value));
+    ForEachRow(picture, BrightenRows(value), shrunk);
 }
 
-void AdjustBrightness(const QImage &source, QImage &target, int value)
+void AdjustBrightness(const QImage &source, QImage &target, int value, TShrunkCopy *shrunk)
 {
-    ForEachRow(source, target, BrightenRows(value));
+    ForEachRow(source, target, BrightenRows(value), shrunk);
 }
 
 TChannelMeans ChannelMeans(const QImage &picture)
@@ -230,22 +242,22 @@ int ContrastFactor(int value)
     return int(scale * 65536.0);
 }
 
-void AdjustContrast(QImage &picture, int value)
+void AdjustContrast(QImage &picture, int value, TShrunkCopy *shrunk)
 {
-    ForEachRow(picture, SpreadRows(picture, value));
+    ForEachRow(picture, SpreadRows(picture, value), shrunk);
 }
 
-void AdjustContrast(const QImage &source, QImage &target, int value)
+void AdjustContrast(const QImage &source, QImage &target, int value, TShrunkCopy *shrunk)
 {
-    ForEachRow(source, target, SpreadRows(source, value));
+    ForEachRow(source, target, SpreadRows(source, value), shrunk);
 }
 
-void AdjustHSL(QImage &picture, int hue, int saturation, int light)
+void AdjustHSL(QImage &picture, int hue, int saturation, int light, TShrunkCopy *shrunk)
 {
-    ForEachRow(picture, ShiftHSLRows(hue, saturation, light));
+    ForEachRow(picture, ShiftHSLRows(hue, saturation, light), shrunk);
 }
 
-void AdjustHSL(const QImage &source, QImage &target, int hue, int saturation, int light)
+void AdjustHSL(const QImage &source, QImage &target, int hue, int saturation, int light, TShrunkCopy *shrunk)
 {
-    ForEachRow(source, target, ShiftHSLRows(hue, saturation, light));
+    ForEachRow(source, target, ShiftHSLRows(hue, saturation, light), shrunk);
 }

@@ -151,12 +151,14 @@ void TAdjustImageFrame::TimerTimer()
 void TAdjustImageFrame::UpdatePreview()
 {
     Timer.stop();
-    if (!FPreview.Update(Parameters()))
+    // The view's size for the picture: a colour pass shrinks its result to it on the way, which
+    // spares the view shrinking the whole picture again when it repaints.
+    if (!FPreview.Update(Parameters(), TargetView ? TargetView->ShownSize() : QSize()))
         return;
     // A preview that changed nothing leaves the view alone (it may still show a reduced
     // stand-in for the picture being read).
     if (TargetView && TargetView->Picture().cacheKey() != FPreview.Shown().cacheKey()) {
-        TargetView->SetPicture(FPreview.Shown());
+        TargetView->SetPicture(FPreview.Shown(), FPreview.ShownShrunk());
         RefitView();
     }
     const TAdjustKinds modified = FPreview.Modified();

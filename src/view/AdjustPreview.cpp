@@ -5,6 +5,7 @@ void TAdjustPreview::NewPicture(const QImage &picture)
     FBasePicture = picture;
     FCache = picture;
     FShown = picture;
+    FShownShrunk = QImage();
     Reset();
 }
 
@@ -15,12 +16,12 @@ void TAdjustPreview::Reset()
     FModified = {};
 }
 
-bool TAdjustPreview::Update(const TAdjustParameters &parameters)
+bool TAdjustPreview::Update(const TAdjustParameters &parameters, QSize screenSize)
 {
     if (FPending.IsEmpty())
         return false;
     RefreshCache(parameters);
-    ShowCacheWithPending(parameters);
+    ShowCacheWithPending(parameters, screenSize);
     FModified = FPending | FCached;
     FPending = {};
     return true;
@@ -48,10 +49,12 @@ void TAdjustPreview::RefreshCache(const TAdjustParameters &parameters)
 
 // The pending kinds go from the cache into the buffer whose turn it is: the other one may still
 // be what the view shows.
-void TAdjustPreview::ShowCacheWithPending(const TAdjustParameters &parameters)
+void TAdjustPreview::ShowCacheWithPending(const TAdjustParameters &parameters, QSize screenSize)
 {
-    QImage &buffer = FBuffers[FNextBuffer];
+    TBuffer &buffer = FBuffers[FNextBuffer];
     FNextBuffer = 1 - FNextBuffer;
-    ApplyAdjustments(FCache, buffer, FPending, parameters);
-    FShown = buffer;
+    buffer.shrunk.size = screenSize;
+    ApplyAdjustments(FCache, buffer.picture, FPending, parameters, screenSize.isValid() ? &buffer.shrunk : nullptr);
+    FShown = buffer.picture;
+    FShownShrunk = screenSize.isValid() ? buffer.shrunk.picture : QImage();
 }

@@ -20,6 +20,9 @@ public:
     const QImage &Cache() const { return FCache; }
     // The picture as last previewed: the base with every kind of Modified applied.
     const QImage &Shown() const { return FShown; }
+    // Shown shrunk to the screen size asked at the last Update, when the pass that made Shown
+    // made it on the way; else null.
+    const QImage &ShownShrunk() const { return FShownShrunk; }
 
     // Kinds changed since the last preview.
     TAdjustKinds Pending() const { return FPending; }
@@ -35,21 +38,26 @@ public:
     void Schedule(TAdjustKind kind) { FPending.Add(kind); }
 
     // Recomputes Shown from the base with the parameters as they are now, applying again only
-    // the pending kinds when the cache allows. Returns false (and changes nothing) when no kind
-    // is pending.
-    bool Update(const TAdjustParameters &parameters);
+    // the pending kinds when the cache allows, and asks for ShownShrunk at screenSize when that
+    // is valid. Returns false (and changes nothing) when no kind is pending.
+    bool Update(const TAdjustParameters &parameters, QSize screenSize = QSize());
 
 private:
     QImage FBasePicture;
     QImage FCache;
     QImage FShown;
+    QImage FShownShrunk;
+    struct TBuffer {
+        QImage picture;
+        TShrunkCopy shrunk;
+    };
     // Two buffers take turns, so the one written is not the one the view still shows.
-    std::array<QImage, 2> FBuffers;
+    std::array<TBuffer, 2> FBuffers;
     std::size_t FNextBuffer = 0;
     TAdjustKinds FPending;
     TAdjustKinds FCached;
     TAdjustKinds FModified;
 
     void RefreshCache(const TAdjustParameters &parameters);
-    void ShowCacheWithPending(const TAdjustParameters &parameters);
+    void ShowCacheWithPending(const TAdjustParameters &parameters, QSize screenSize);
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+// A screen-sized copy of a picture made while the picture is being written in row bands: each
+// block of rows is averaged as soon as it is written, while it is still in the processor's
+// cache. Shrinking the finished picture instead reads all of it from memory once more, which
+// costs about as much as writing it.
+
+#include "PixelBands.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <functional>
+
+// What is asked for and what is made: size is the size wanted; picture becomes the shrunk copy,
+// or stays null when the picture written cannot be shrunk on the way.
+struct TShrunkCopy {
+    QSize size;
+    QImage picture;
+};
+
+// Whether a picture of size from can be shrunk to size to on the way: to at most half of from
+// along both sides (so that every pixel of the copy averages whole blocks) and at most 257
+// pixels to a block (so that the sums fit 16 bits).
+bool CanShrinkInBands(QSize from, QSize to);
+
+// Runs writeRows(first, end) over every row of written, in bands on all cores as ForEachRowBand
+// does, and after each call averages the rows just written into the pixel row of shrunk they
+// make up. Every pixel of shrunk is the mean of the block of written it covers, the block's
+// edges rounded down to whole pixels; alpha is set opaque. The sizes must pass
+// CanShrinkInBands.
+void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &shrunk,
+                             const std::function<void(int, int)> &writeRows);
