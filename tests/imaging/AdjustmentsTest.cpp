@@ -252,4 +252,46 @@ TEST(ApplyAdjustments, FromSourceIntoTargetSharesTheSourceWhenNothingChanges)
     EXPECT_EQ(source.constBits(), target.constBits());
 }
 
+// The pass that writes the result last makes the copy for the screen when it is a colour
+// kind; after a kind that moves pixels around there is none.
+TEST(ApplyAdjustments, ShrinksForTheScreenWhenAColourKindWritesLast)
+{
+    struct TCase {
+        TAdjustKinds kinds;
+        bool shrunk;
+    };
+    const TCase cases[] = {
+        {{K::Brightness}, true},
+        {{K::Brightness, K::Contrast}, true},         // the second in place on the first's result
+        {{K::Contrast, K::Rotate}, true},             // rotating by 0 does nothing
+        {{K::Brightness, K::FlipH}, false},
+        {{K::Brightness, K::Crop}, false},
+        {{K::HSL}, false},                            // neutral: nothing written
+    };
+    const QImage source = PhotoLikePicture(200, 120);
+    TAdjustParameters parameters;
+    parameters.LoadedSize = source.size();
+    parameters.Brightness = 30;
+    parameters.Contrast = 20;
+    parameters.FlipHorizontal = true;
+    parameters.CropLeft = 10;
+    parameters.CropRight = 150;
+    parameters.CropBottom = 100;
+    const QSize size(50, 30);
+    for (const TCase &c : cases) {
+        TAdjustKinds plainKinds = c.kinds, shrinkingKinds = c.kinds;
+        QImage plain, shrinking;
+        TShrunkCopy shrunk{size, QImage(size, QImage::Format_RGB32)};
+        ApplyAdjustments(source, plain, plainKinds, parameters);
+        ApplyAdjustments(source, shrinking, shrinkingKinds, parameters, &shrunk);
+        EXPECT_EQ(PixelsOf(plain), PixelsOf(shrinking)) << int(c.kinds.Byte());
+        EXPECT_EQ(plainKinds, shrinkingKinds) << int(c.kinds.Byte());
+        if (c.shrunk) {
+            EXPECT_EQ(PixelsOf(ShrunkByBlocks(plain, size)), PixelsOf(shrunk.picture)) << int(c.kinds.Byte());
+        } else {
+            EXPECT_TRUE(shrunk.picture.isNull()) << int(c.kinds.Byte());
+        }
+    }
+}
+
 } // namespace

@@ -264,6 +264,31 @@ TEST_F(ImageViewTest, PreviewStandsInForThePictureAtItsFullSize)
     EXPECT_EQ(shown.size(), QSize(390, 260));
 }
 
+// A copy of the picture already shrunk to the size shown is drawn instead of the view's own
+// rendition; at any other size, or once the zoom changes, the view shrinks the picture itself.
+TEST_F(ImageViewTest, DrawsAShrunkCopyOnlyWhileThePictureIsShownAtItsSize)
+{
+    View.SetAutoFit(true);
+    const QImage picture = TwoHalves(1200, 800);
+    View.SetPicture(picture);
+    const QSize shown = View.ShownSize();
+    ASSERT_EQ(shown, QSize(390, 260));
+    const auto greenCopy = [](QSize size) {
+        QImage copy(size, QImage::Format_RGB32);
+        copy.fill(Qt::green);
+        return copy;
+    };
+    const QPoint leftHalf(100, 150);
+
+    View.SetPicture(picture, greenCopy(shown));
+    EXPECT_EQ(Shot().pixelColor(leftHalf), QColor(Qt::green));
+    View.SetPicture(picture, greenCopy(shown + QSize(1, 0)));
+    EXPECT_EQ(Shot().pixelColor(leftHalf), QColor(Qt::red));
+    View.SetPicture(picture, greenCopy(shown));
+    View.SetZoom(30);
+    EXPECT_EQ(Shot().pixelColor(leftHalf), QColor(Qt::red));
+}
+
 TEST_F(ImageViewTest, EnlargedPictureIsDrawnFromItsVisiblePart)
 {
     View.SetPicture(TwoHalves(40, 20));

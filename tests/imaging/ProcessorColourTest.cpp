@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -233,6 +234,59 @@ TEST(HSL, MatchesTheStepByStepConversionOverManyColoursAndShifts)
             }
         }
     }
+}
+
+// Each colour adjustment, in place and from one picture into another, with and without a copy
+// shrunk on the way.
+TEST(ColourAdjustments, ShrinkTheirResultOnTheWayLeavingTheResultAsItIs)
+{
+    TThreadCount threads(4);
+    const QImage source = PhotoLikePicture(300, 200);
+    const QSize size(70, 45);
+    const std::function<void(QImage &, TShrunkCopy *)> inPlace[] = {
+        [](QImage &p, TShrunkCopy *s) { AdjustBrightness(p, 40, s); },
+        [](QImage &p, TShrunkCopy *s) { AdjustContrast(p, 30, s); },
+        [](QImage &p, TShrunkCopy *s) { AdjustHSL(p, 20, -10, 5, s); },
+    };
+    const std::function<void(const QImage &, QImage &, TShrunkCopy *)> into[] = {
+        [](const QImage &p, QImage &t, TShrunkCopy *s) { AdjustBrightness(p, t, 40, s); },
+        [](const QImage &p, QImage &t, TShrunkCopy *s) { AdjustContrast(p, t, 30, s); },
+        [](const QImage &p, QImage &t, TShrunkCopy *s) { AdjustHSL(p, t, 20, -10, 5, s); },
+    };
+    for (size_t i = 0; i < std::size(inPlace); ++i) {
+        QImage plain = source.copy();
+        inPlace[i](plain, nullptr);
+        QImage shrinking = source.copy();
+        TShrunkCopy shrunk{size, {}};
+        inPlace[i](shrinking, &shrunk);
+        EXPECT_EQ(PixelsOf(plain), PixelsOf(shrinking)) << i;
+        EXPECT_EQ(PixelsOf(ShrunkByBlocks(plain, size)), PixelsOf(shrunk.picture)) << i;
+
+        QImage target;
+        TShrunkCopy shrunkInto{size, {}};
+        into[i](source, target, &shrunkInto);
+        EXPECT_EQ(PixelsOf(plain), PixelsOf(target)) << i;
+        EXPECT_EQ(PixelsOf(shrunk.picture), PixelsOf(shrunkInto.picture)) << i;
+    }
+}
+
+// A copy is only made of opaque pictures shrunk by at least half; otherwise it is null, even
+// where an earlier copy stood.
+TEST(ColourAdjustments, MakeNoShrunkCopyTheyCannotMake)
+{
+    const TShrunkCopy earlier{QSize(10, 10), QImage(10, 10, QImage::Format_RGB32)};
+    QImage translucent = PhotoLikePicture(40, 40, QImage::Format_ARGB32);
+    TShrunkCopy shrunk = earlier;
+    AdjustBrightness(translucent, 10, &shrunk);
+    EXPECT_TRUE(shrunk.picture.isNull());
+
+    QImage opaque = PhotoLikePicture(40, 40);
+    shrunk = TShrunkCopy{QSize(21, 10), earlier.picture};
+    AdjustBrightness(opaque, 10, &shrunk);
+    EXPECT_TRUE(shrunk.picture.isNull());
+    shrunk = TShrunkCopy{QSize(20, 10), {}};
+    AdjustBrightness(opaque, 10, &shrunk);
+    EXPECT_EQ(QSize(20, 10), shrunk.picture.size());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 // Small pictures built pixel by pixel for the processor's tests.
 
+#include "BandShrink.h"
+
 #include <QImage>
 #include <QThreadPool>
 
@@ -71,3 +73,11 @@ public:
 private:
     int saved;
 };
+
+// The picture shrunk to size by the block averages ForEachRowBandShrinking makes, on its own.
+inline QImage ShrunkByBlocks(const QImage &picture, QSize size)
+{
+    QImage shrunk(size, QImage::Format_RGB32);
+    ForEachRowBandShrinking(PixelRows(picture), PixelRows(shrunk), [](int, int) {});
+    return shrunk;
+}

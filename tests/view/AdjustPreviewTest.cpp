@@ -149,6 +149,30 @@ TEST_F(AdjustPreviewTest, APreviewReusesTheBufferTheViewLetGoOf)
     EXPECT_EQ(Preview.Shown(), Adjusted(Base, {TAdjustKind::Brightness}, Parameters));
 }
 
+// Asked for a screen size, a colour preview shrinks what it shows to it; without one, or when
+// the last kind moves pixels around, there is no shrunk copy.
+TEST_F(AdjustPreviewTest, ShrinksWhatItShowsForTheScreenWhenAsked)
+{
+    Parameters.Brightness = 50;
+    Preview.Schedule(TAdjustKind::Brightness);
+    ASSERT_TRUE(Preview.Update(Parameters, QSize(10, 5)));
+    ASSERT_EQ(Preview.ShownShrunk().size(), QSize(10, 5));
+    int red = 0; // of the top-left block of 4 x 4
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            red += qRed(Preview.Shown().pixel(x, y));
+    EXPECT_EQ(qRed(Preview.ShownShrunk().pixel(0, 0)), (red + 8) / 16);
+
+    Parameters.Brightness = 60;
+    Change(TAdjustKind::Brightness);
+    EXPECT_TRUE(Preview.ShownShrunk().isNull());
+
+    Parameters.FlipHorizontal = true;
+    Preview.Schedule(TAdjustKind::FlipH);
+    ASSERT_TRUE(Preview.Update(Parameters, QSize(10, 5)));
+    EXPECT_TRUE(Preview.ShownShrunk().isNull());
+}
+
 TEST_F(AdjustPreviewTest, ANewPictureStartsUnchanged)
 {
     Parameters.Brightness = 50;
