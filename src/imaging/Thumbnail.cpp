@@ -7,7 +7,20 @@
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+
+// Thumbnails are background work: a worker niced this far leaves its core to the user-interface
+// thread the moment that thread wakes, so scrolling and clicks never wait behind a decode.
+constexpr int WorkerNiceness = 10;
+
+// Where it fails, the worker merely competes at normal priority.
+void LowerThisThreadsPriority()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
+}
 
 // Room for about 2,000 thumbnails of 128 x 128 pixels; costs are in KiB.
 constexpr int MemoryCacheKiB = 128 * 1024;
@@ -94,7 +107,11 @@ void TThumbnailCache::Request(const QString &path)
     if (FPending.contains(path))
         return;
     FPending.insert(path);
-    QtConcurrent::run(&FWorkers, [source = FSource, path] { return MakeThumbnail(path, *source); })
+    QtConcurrent::run(&FWorkers,
+                      [source = FSource, path] {
+                          LowerThisThreadsPriority();
+                          return MakeThumbnail(path, *source);
+                      })
         .then(this, [this, path](const TThumbnail &thumbnail) { Store(path, thumbnail); });
 }
 
