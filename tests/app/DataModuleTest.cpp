@@ -2,6 +2,7 @@
 #include "RatingStore.h"
 
 #include "../catalogue/CatalogueTestFolder.h"
+#include "../rating/NoRatedPictureList.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class TNoList : public IRatedPictureList {
-public:
-    void AddRatedPicture(const std::string &, int) override {}
-    void RemoveRatedPicture(const std::string &) override {}
-};
 
 // Each test gets a data home of its own.
 class DataModuleTest : public testing::Test {
@@ -64,7 +59,7 @@ TEST_F(DataModuleTest, RatingsAndSettingsSurviveARestart)
 {
     const std::string picture = QFile::encodeName(FHome.path()).toStdString() + "/a.jpg";
     WriteBytes(picture, "jpeg");
-    TNoList list;
+    TNoRatedPictureList list;
     {
         TDM dm(Recorder());
         SetPictureRating(dm.tbImages(), list, picture, 4);

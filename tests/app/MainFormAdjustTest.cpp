@@ -8,6 +8,8 @@
 #include "RatingStore.h"
 #include "WindowTestSupport.h"
 
+#include "../rating/NoRatedPictureList.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -22,12 +24,6 @@
 #include <QTest>
 
 namespace {
-
-class TNoList : public IRatedPictureList {
-public:
-    void AddRatedPicture(const std::string &, int) override {}
-    void RemoveRatedPicture(const std::string &) override {}
-};
 
 class MainFormAdjustTest : public testing::Test {
 protected:
@@ -163,7 +159,7 @@ TEST_F(MainFormAdjustTest, SavingOverThePictureKeepsItsRating)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
-    TNoList list;
+    TNoRatedPictureList list;
     SetPictureRating(DM->tbImages(), list, Path.toStdString(), 4);
     const std::string path = Path.toStdString();
     const TPictureKey before = PictureKey(path, FileInfoOf(*FindFileEntry(path)));

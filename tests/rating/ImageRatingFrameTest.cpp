@@ -3,6 +3,7 @@
 #include "FileOperation.h"
 #include "ImageRatingFrame.h"
 #include "ModalScript.h"
+#include "NoRatedPictureList.h"
 #include "RatingTestCatalogue.h"
 #include "TestFolder.h"
 #include "ThumbView.h"
@@ -74,7 +75,7 @@ protected:
     // Gives the pictures their ratings without telling the frame.
     void Store(const std::vector<std::pair<int, int>> &pictureRatings)
     {
-        TRecordingNothing nothing;
+        TNoRatedPictureList nothing;
         for (const auto &[picture, rating] : pictureRatings)
             SetPictureRating(Images, nothing, QFile::encodeName(Pictures[picture]).toStdString(), rating);
     }
@@ -97,13 +98,6 @@ protected:
             entries << Frame.View()->TopCaption(position) + ":" + Frame.View()->BottomCaption(position);
         return entries;
     }
-
-private:
-    class TRecordingNothing : public IRatedPictureList {
-    public:
-        void AddRatedPicture(const std::string &, int) override {}
-        void RemoveRatedPicture(const std::string &) override {}
-    };
 };
 
 TEST_F(ImageRatingFrameTest, ItStartsOnTabOneWithItsToolbarRepeatedInThePopUpMenu)
