@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -30,6 +31,14 @@ int OriginAlong(int shownLength, int viewportLength, int scrolled)
     if (shownLength > viewportLength)
         return TImageView::ShadowMargin - scrolled;
     return (viewportLength - shownLength) / 2;
+}
+
+// Fills the part of rect outside hidden; the parts do not overlap, so a translucent colour is
+// laid on each pixel once.
+void FillOutside(QPainter &painter, const QRect &rect, const QRegion &hidden, const QColor &colour)
+{
+    for (const QRect &part : QRegion(rect).subtracted(hidden))
+        painter.fillRect(part, colour);
 }
 
 } // namespace
@@ -264,24 +273,30 @@ void TImageView::contextMenuEvent(QContextMenuEvent *event)
 void TImageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), Qt::white);
-    if (!HasPicture())
+    if (!HasPicture()) {
+        painter.fillRect(event->rect(), Qt::white);
         return;
+    }
     const QRect pictureRect = ShownPictureRect().toRect();
-    PaintShadow(painter, pictureRect);
-    PaintPicture(painter, pictureRect & viewport()->rect());
+    const QRect visible = pictureRect & viewport()->rect();
+    // An opaque picture hides what lies under it, so the background and the shadow are only
+    // filled around it: filling the whole view under it again costs more than drawing it.
+    const QRegion hidden = Source.hasAlphaChannel() ? QRegion() : QRegion(visible);
+    FillOutside(painter, event->rect(), hidden, Qt::white);
+    PaintShadow(painter, pictureRect, hidden);
+    PaintPicture(painter, visible);
     PaintSelection(painter);
 }
 
-void TImageView::PaintShadow(QPainter &painter, const QRect &pictureRect) const
+void TImageView::PaintShadow(QPainter &painter, const QRect &pictureRect, const QRegion &hidden) const
 {
     // Layers of faint black, darker towards the picture, falling down and to the right within
     // the margin.
     constexpr int offset = 2;
     constexpr int spread = ShadowMargin - offset;
     for (int layer = spread; layer >= 0; --layer)
-        painter.fillRect(pictureRect.translated(offset, offset).adjusted(-layer, -layer, layer, layer),
-                         QColor(0, 0, 0, 22));
+        FillOutside(painter, pictureRect.translated(offset, offset).adjusted(-layer, -layer, layer, layer), hidden,
+                    QColor(0, 0, 0, 22));
 }
 
 void TImageView::PaintPicture(QPainter &painter, const QRect &visible)

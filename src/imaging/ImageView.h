@@ -16,6 +16,7 @@
 #include <optional>
 
 class QMenu;
+class QRegion;
 
 class TImageView : public QAbstractScrollArea {
     Q_OBJECT
@@ -122,7 +123,7 @@ private:
     void UserZoom(double percent, QPointF viewportPoint);
     QPoint ClampedPicturePoint(QPointF viewportPoint) const;
     void DropRendition();
-    void PaintShadow(QPainter &painter, const QRect &pictureRect) const;
+    void PaintShadow(QPainter &painter, const QRect &pictureRect, const QRegion &hidden) const;
     void PaintPicture(QPainter &painter, const QRect &exposed);
     void PaintSelection(QPainter &painter) const;
     const QImage &RenditionFor(const QRect &needed);

@@ -106,6 +106,36 @@ TEST_F(ImageViewTest, DrawsAShadowBelowAndRightOfTheFittedPicture)
     EXPECT_EQ(shot.pixelColor(shown.center().x(), shown.bottom() + TImageView::ShadowMargin + 1), QColor(Qt::white));
 }
 
+// Around an opaque picture the background and the shadow are painted, under a translucent one
+// as well: both ways give the same view of a picture that has an alpha channel but no
+// transparent pixel, shrunk, at its size, enlarged smoothly or sharply, scrolled or not.
+class ImageViewZoomTest : public ImageViewTest, public testing::WithParamInterface<double> {};
+
+TEST_P(ImageViewZoomTest, OpaquePictureLooksTheSameWithAnAlphaChannel)
+{
+    const QImage opaque = TwoHalves(300, 200);
+    View.SetPicture(opaque);
+    View.SetZoom(GetParam());
+    const QImage shot = Shot();
+    View.SetPicture(opaque.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(shot, Shot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ImageViewZoomTest, testing::Values(50, 100, 150, 800));
+
+TEST_F(ImageViewTest, ShowsTheShadowThroughATransparentPicture)
+{
+    QImage clear(300, 200, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    View.SetPicture(clear);
+    View.SetZoom(100);
+    const QImage shot = Shot();
+    const QRect shown(View.PictureOrigin().toPoint(), View.ShownSize());
+    const QColor centre = shot.pixelColor(shown.center());
+    EXPECT_LT(centre.lightness(), 250);
+    EXPECT_EQ(centre, shot.pixelColor(shown.center().x(), shown.bottom() + 1));
+}
+
 TEST_F(ImageViewTest, AutomaticFittingFollowsResizesAndFittingOnceDoesNot)
 {
     View.SetPicture(TwoHalves(1000, 500));
