@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int MaximumBlockPixels = 257; // 257 * 255 = 65535, the largest sum of 16 bits
+constexpr uint32_t AlphaOpaque = 0xFF000000u;
 
 // Where block i of size blocks over length pixels begins.
 int BlockEdge(int i, int length, int blocks)
@@ -25,8 +26,6 @@ std::vector<int> BlockEdges(int length, int blocks)
 // Column sums: four 16-bit sums a column, of its bytes channel by channel (blue, green, red,
 // alpha as they lie in memory).
 typedef uint16_t TChannelSums __attribute__((vector_size(8)));
-typedef int32_t TChannelInts __attribute__((vector_size(16)));
-typedef float TChannels __attribute__((vector_size(16)));
 
 // Blocks of columns are averaged a strip at a time, so that the strip's column sums stay in the
 // first-level cache between summing and averaging.
@@ -55,46 +54,65 @@ inline TChannelSums ColumnSums(const uint16_t *sums, int column)
     return channels;
 }
 
-// Pixels firstBlock..endBlock of a row of the shrunk copy from the column sums of their blocks
-// (sums starting at the first block's first column), each over rows rows. Blocks are shortest or
-// shortest + 1 columns wide; the last column of a wider block is added under a mask rather than
-// by a branch, whose pattern across blocks could not be foreseen.
+// Per block of a shrunk row, four times (once a channel) the inverse of its pixel count when it
+// spans rows rows.
+std::vector<float> InverseCounts(const std::vector<int> &columnEdges, int rows)
+{
+    std::vector<float> inverses;
+    inverses.reserve(4 * (columnEdges.size() - 1));
+    for (size_t i = 0; i + 1 < columnEdges.size(); ++i)
+        inverses.insert(inverses.end(), 4, 1.0f / float(rows * (columnEdges[i + 1] - columnEdges[i])));
+    return inverses;
+}
+
+// The channel sums of blocks firstBlock..endBlock, four a block as the column sums lie, from
+// the column sums of their columns (sums starting at the first block's first column). Blocks are
+// shortest or shortest + 1 columns wide; the last column of a wider block is added under a mask
+// rather than by a branch, whose pattern across blocks could not be foreseen.
 __attribute__((target_clones("avx2", "default")))
-void AverageBlocks(const uint16_t *sums, const std::vector<int> &columnEdges, int firstBlock, int endBlock, int rows,
-                   uint32_t *to)
+void SumBlocks(const uint16_t *sums, const std::vector<int> &columnEdges, int firstBlock, int endBlock,
+               uint16_t *blockSums)
 {
     const int left = columnEdges[size_t(firstBlock)];
     const int shortest = (columnEdges.back() - columnEdges.front()) / (int(columnEdges.size()) - 1);
-    const float inverseShort = 1.0f / float(rows * shortest);
-    const float inverseLong = 1.0f / float(rows * (shortest + 1));
     for (int i = firstBlock; i < endBlock; ++i) {
         const int first = columnEdges[size_t(i)] - left;
         const int end = columnEdges[size_t(i) + 1] - left;
         TChannelSums block = ColumnSums(sums, end - 1);
         for (int x = first; x < first + shortest - 1; ++x)
             block += ColumnSums(sums, x);
-        const bool wide = end - first > shortest;
-        block += ColumnSums(sums, first + shortest - 1) & uint16_t(-int(wide));
-        const float inverseCount = wide ? inverseLong : inverseShort;
-        const TChannels sum = __builtin_convertvector(__builtin_convertvector(block, TChannelInts), TChannels);
-        const TChannelInts mean = __builtin_convertvector(sum * inverseCount + 0.5f, TChannelInts);
-        to[i] = 0xFF000000u | uint32_t(mean[2]) << 16 | uint32_t(mean[1]) << 8 | uint32_t(mean[0]);
+        block += ColumnSums(sums, first + shortest - 1) & uint16_t(-int(end - first > shortest));
+        std::memcpy(blockSums + 4 * (i - firstBlock), &block, sizeof block);
     }
+}
+
+// Each of count channel sums times its inverse count, rounded to the nearest byte; apart from the
+// summing, so that this loop vectorises across blocks.
+__attribute__((target_clones("avx2", "default")))
+void DivideSums(const uint16_t *sums, const float *inverses, int count, uint8_t *means)
+{
+    for (int i = 0; i < count; ++i)
+        means[i] = uint8_t(int(float(sums[i]) * inverses[i] + 0.5f));
 }
 
 // One row of the shrunk copy from rows first..end of from.
 void ShrinkRows(const TConstPixelRows &from, int first, int end, const std::vector<int> &columnEdges,
-                std::vector<uint16_t> &sums, uint32_t *to)
+                const std::vector<float> &inverses, std::vector<uint16_t> &sums, uint32_t *to)
 {
     const int blocks = int(columnEdges.size()) - 1;
+    uint16_t blockSums[4 * BlocksPerStrip];
     for (int firstBlock = 0; firstBlock < blocks; firstBlock += BlocksPerStrip) {
         const int endBlock = std::min(blocks, firstBlock + BlocksPerStrip);
         const int left = columnEdges[size_t(firstBlock)];
         const int right = columnEdges[size_t(endBlock)];
         sums.resize(size_t(right - left) * 4);
         SumColumns(from, first, end, left, right, sums.data());
-        AverageBlocks(sums.data(), columnEdges, firstBlock, endBlock, end - first, to);
+        SumBlocks(sums.data(), columnEdges, firstBlock, endBlock, blockSums);
+        DivideSums(blockSums, inverses.data() + 4 * firstBlock, 4 * (endBlock - firstBlock),
+                   reinterpret_cast<uint8_t *>(to + firstBlock));
     }
+    for (int i = 0; i < blocks; ++i)
+        to[i] |= AlphaOpaque;
 }
 
 } // namespace
@@ -114,13 +132,16 @@ void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &s
     const std::vector<int> rowEdges = BlockEdges(written.height, shrunk.height);
     const std::vector<int> columnEdges = BlockEdges(written.width, shrunk.width);
     const qint64 pixelsPerShrunkRow = qint64(written.width) * written.height / shrunk.height;
+    const int shortestRows = written.height / shrunk.height;
+    const std::vector<float> inverses[2] = {InverseCounts(columnEdges, shortestRows),
+                                            InverseCounts(columnEdges, shortestRows + 1)};
     ForEachRowBand(shrunk.height, pixelsPerShrunkRow, [&](int firstBlock, int endBlock) {
         std::vector<uint16_t> sums;
         for (int block = firstBlock; block < endBlock; ++block) {
             const int first = rowEdges[size_t(block)];
             const int end = rowEdges[size_t(block) + 1];
             writeRows(first, end);
-            ShrinkRows(written, first, end, columnEdges, sums, shrunk.Row(block));
+            ShrinkRows(written, first, end, columnEdges, inverses[end - first - shortestRows], sums, shrunk.Row(block));
         }
     });
 }
