@@ -27,8 +27,9 @@ std::vector<int> BlockEdges(int length, int blocks)
 // alpha as they lie in memory).
 typedef uint16_t TChannelSums __attribute__((vector_size(8)));
 
-// Blocks of columns are averaged a strip at a time, so that the strip's column sums stay in the
-// first-level cache between summing and averaging.
+// Blocks of columns are written and averaged a strip at a time, so that the strip's pixels stay
+// in the nearest cache between writing and summing, and its column sums between summing and
+// averaging.
 constexpr int BlocksPerStrip = 64;
 
 // sums becomes the column sums of columns left..right over rows first..end of from.
@@ -95,9 +96,11 @@ void DivideSums(const uint16_t *sums, const float *inverses, int count, uint8_t 
         means[i] = uint8_t(int(float(sums[i]) * inverses[i] + 0.5f));
 }
 
-// One row of the shrunk copy from rows first..end of from.
+// One row of the shrunk copy from rows first..end of from, written strip by strip by writePart
+// just before the strip is summed.
 void ShrinkRows(const TConstPixelRows &from, int first, int end, const std::vector<int> &columnEdges,
-                const std::vector<float> &inverses, std::vector<uint16_t> &sums, uint32_t *to)
+                const std::vector<float> &inverses, std::vector<uint16_t> &sums, uint32_t *to,
+                const TWritePart &writePart)
 {
     const int blocks = int(columnEdges.size()) - 1;
     uint16_t blockSums[4 * BlocksPerStrip];
@@ -106,6 +109,7 @@ void ShrinkRows(const TConstPixelRows &from, int first, int end, const std::vect
         const int left = columnEdges[size_t(firstBlock)];
         const int right = columnEdges[size_t(endBlock)];
         sums.resize(size_t(right - left) * 4);
+        writePart(first, end, left, right);
         SumColumns(from, first, end, left, right, sums.data());
         SumBlocks(sums.data(), columnEdges, firstBlock, endBlock, blockSums);
         DivideSums(blockSums, inverses.data() + 4 * firstBlock, 4 * (endBlock - firstBlock),
@@ -126,8 +130,7 @@ bool CanShrinkInBands(QSize from, QSize to)
            MaximumBlockPixels;
 }
 
-void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &shrunk,
-                             const std::function<void(int, int)> &writeRows)
+void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &shrunk, const TWritePart &writePart)
 {
     const std::vector<int> rowEdges = BlockEdges(written.height, shrunk.height);
     const std::vector<int> columnEdges = BlockEdges(written.width, shrunk.width);
@@ -140,8 +143,8 @@ void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &s
         for (int block = firstBlock; block < endBlock; ++block) {
             const int first = rowEdges[size_t(block)];
             const int end = rowEdges[size_t(block) + 1];
-            writeRows(first, end);
-            ShrinkRows(written, first, end, columnEdges, inverses[end - first - shortestRows], sums, shrunk.Row(block));
+            ShrinkRows(written, first, end, columnEdges, inverses[end - first - shortestRows], sums, shrunk.Row(block),
+                       writePart);
         }
     });
 }

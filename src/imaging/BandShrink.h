@@ -1,9 +1,9 @@
 #pragma once
 
 // A screen-sized copy of a picture made while the picture is being written in row bands: each
-// block of rows is averaged as soon as it is written, while it is still in the processor's
-// cache. Shrinking the finished picture instead reads all of it from memory once more, which
-// costs about as much as writing it.
+// strip of a block of rows is averaged as soon as it is written, while it is still in the
+// processor's cache. Shrinking the finished picture instead reads all of it from memory once
+// more, which costs about as much as writing it.
 
 #include "PixelBands.h"
 
@@ -24,10 +24,13 @@ struct TShrunkCopy {
 // pixels to a block (so that the sums fit 16 bits).
 bool CanShrinkInBands(QSize from, QSize to);
 
-// Runs writeRows(first, end) over every row of written, in bands on all cores as ForEachRowBand
-// does, and after each call averages the rows just written into the pixel row of shrunk they
-// make up. Every pixel of shrunk is the mean of the block of written it covers, the block's
-// edges rounded down to whole pixels; alpha is set opaque. The sizes must pass
+// Writes columns left..right of rows first..end.
+using TWritePart = std::function<void(int first, int end, int left, int right)>;
+
+// Runs writePart over every pixel of written once, in bands of rows on all cores as
+// ForEachRowBand does, and averages each part into the pixels of shrunk it makes up right after
+// writing it, while it is still in the nearest cache: parts are strips of the rows that make up
+// one row of shrunk. Every pixel of shrunk is the mean of the block of written it covers, the
+// block's edges rounded down to whole pixels; alpha is set opaque. The sizes must pass
 // CanShrinkInBands.
-void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &shrunk,
-                             const std::function<void(int, int)> &writeRows);
+void ForEachRowBandShrinking(const TConstPixelRows &written, const TPixelRows &shrunk, const TWritePart &writePart);

@@ -33,8 +33,9 @@ inline uint32_t AddSaturated(uint32_t pixel, uint32_t add)
     return sum | ((carries >> 7) * 0xFFu);
 }
 
-// The row kernels read a row of in and write the same row of out; in and out are either the
-// same row (in place) or rows that do not overlap. Each pixel is read before it is written.
+// The row kernels read width pixels of in (a row or part of one) and write the same pixels of
+// out; in and out are either the same (in place) or do not overlap. Each pixel is read before it
+// is written.
 __attribute__((target_clones("avx2", "default")))
 void BrightenRow(const uint32_t *in, uint32_t *out, int width, int value)
 {
@@ -148,25 +149,26 @@ void ShiftHSLRow(const uint32_t *in, uint32_t *out, int width, const THSLShift &
         out[x] = ShiftHSL(in[x], local);
 }
 
-// Runs rowWork(in row, out row, width) over every row, in bands on all cores, making shrunk's
-// copy of out on the way when it is asked for and can be made.
+// Runs rowWork(in pixels, out pixels, count) over every row, in bands on all cores, making
+// shrunk's copy of out on the way when it is asked for and can be made (then over strips of rows,
+// as ForEachRowBandShrinking asks).
 template <typename RowWork>
 void ForEachRow(const TConstPixelRows &in, const TPixelRows &out, QImage::Format format, RowWork rowWork,
                 TShrunkCopy *shrunk)
 {
-    const auto writeRows = [&](int first, int end) {
+    const auto writePart = [&](int first, int end, int left, int right) {
         for (int y = first; y < end; ++y)
-            rowWork(in.Row(y), out.Row(y), out.width);
+            rowWork(in.Row(y) + left, out.Row(y) + left, right - left);
     };
     const QSize size(out.width, out.height);
     if (!shrunk || format != QImage::Format_RGB32 || !CanShrinkInBands(size, shrunk->size)) {
         if (shrunk)
             shrunk->picture = QImage();
-        return ForEachRowBand(out.height, out.width, writeRows);
+        return ForEachRowBand(out.height, out.width, [&](int first, int end) { writePart(first, end, 0, out.width); });
     }
     PrepareTarget(shrunk->picture, shrunk->size.width(), shrunk->size.height(), QImage::Format_RGB32);
     const TConstPixelRows written{out.bits, out.stride, out.width, out.height};
-    ForEachRowBandShrinking(written, PixelRows(shrunk->picture), writeRows);
+    ForEachRowBandShrinking(written, PixelRows(shrunk->picture), writePart);
 }
 
 // In place: every row is read and written back.

@@ -88,22 +88,24 @@ TEST(BandShrink, AveragesEachBlockRoundingToNearest)
     EXPECT_EQ(qRgb(200, 0, 0), shrunk.pixel(1, 0)); // red 200.25 and blue 0.25
 }
 
-// Rows are written band by band as the shrinking goes: every row once, and each block only
-// after its rows were written.
-TEST(BandShrink, AveragesRowsOnlyAfterTheyAreWritten)
+// Pixels are written part by part as the shrinking goes: every pixel once, and each block only
+// after its pixels were written.
+TEST(BandShrink, AveragesPixelsOnlyAfterTheyAreWritten)
 {
     TThreadCount threads(4);
     QImage picture(1200, 900, QImage::Format_RGB32);
     picture.fill(Qt::black);
     const TPixelRows rows = PixelRows(picture);
-    std::vector<std::atomic<int>> writes(size_t(picture.height()));
+    std::vector<std::atomic<int>> writes(size_t(picture.width()) * size_t(picture.height()));
     QImage shrunk(QSize(100, 75), QImage::Format_RGB32);
-    ForEachRowBandShrinking(PixelRows(std::as_const(picture)), PixelRows(shrunk), [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            ++writes[size_t(y)];
-            std::fill(rows.Row(y), rows.Row(y) + rows.width, qRgb(32, 64, 128));
-        }
-    });
+    ForEachRowBandShrinking(PixelRows(std::as_const(picture)), PixelRows(shrunk),
+                            [&](int first, int end, int left, int right) {
+                                for (int y = first; y < end; ++y)
+                                    for (int x = left; x < right; ++x) {
+                                        ++writes[size_t(y) * size_t(rows.width) + size_t(x)];
+                                        rows.Row(y)[x] = qRgb(32, 64, 128);
+                                    }
+                            });
     for (const std::atomic<int> &count : writes)
         ASSERT_EQ(1, count);
     for (uint32_t pixel : PixelsOf(shrunk))

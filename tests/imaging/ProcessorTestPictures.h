@@ -78,6 +78,6 @@ private:
 inline QImage ShrunkByBlocks(const QImage &picture, QSize size)
 {
     QImage shrunk(size, QImage::Format_RGB32);
-    ForEachRowBandShrinking(PixelRows(picture), PixelRows(shrunk), [](int, int) {});
+    ForEachRowBandShrinking(PixelRows(picture), PixelRows(shrunk), [](int, int, int, int) {});
     return shrunk;
 }
