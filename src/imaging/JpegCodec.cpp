@@ -1,5 +1,6 @@
 #include "JpegCodec.h"
 
+#include "JpegTwoPartDecode.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
 
@@ -219,11 +220,17 @@ QImage DecodeJpeg(QByteArrayView data, QSize minimumSize)
     if (tjDecompressHeader3(handle.get(), bytes, size, &width, &height, &subsampling, &colorspace) != 0)
         throw EPictureError("the JPEG data is corrupt (" + std::string(tjGetErrorStr2(handle.get())) + ")");
     CheckPictureSize(width, height);
-    if (ReadJpegInfo(data).progressive && CountScans(data) > maxScans)
+    const bool progressive = ReadJpegInfo(data).progressive;
+    if (progressive && CountScans(data) > maxScans)
         throw EPictureError("the JPEG file has more than " + std::to_string(maxScans) + " scans");
     const tjscalingfactor scale = ChooseScale(width, height, minimumSize);
     QImage picture = AllocatePicture(ScaledSize(width, scale), ScaledSize(height, scale), QImage::Format_RGB32);
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+    // A progressive file is read whole before any row is decoded, so only a sequential one gains.
+    if (!cmyk && !progressive && picture.size() == QSize(width, height) && WorthDecodingInTwoParts(width, height)) {
+        DecodeJpegInTwoParts(data, picture, BalancedSplitRow(height));
+        return picture;
+    }
     const int result = tjDecompress2(handle.get(), bytes, size, picture.bits(), picture.width(),
                                      static_cast<int>(picture.bytesPerLine()), picture.height(),
                                      cmyk ? TJPF_CMYK : TJPF_BGRX, 0);

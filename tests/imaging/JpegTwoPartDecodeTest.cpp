@@ -1,0 +1,155 @@
+// A JPEG decoded in two parts on two threads must give exactly the pixels of a decode on one
+// thread, whatever its sampling, restart markers and the row where the parts meet, and must fail
+// the same way on a damaged file.
+#include "JpegCodec.h"
+#include "JpegTwoPartDecode.h"
+#include "PictureError.h"
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio> // jpeglib.h uses FILE without including its header
+
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct TJpegKind {
+    const char *name;
+    int components;     // 1 grey, 3 colour
+    int lumaH, lumaV;   // sampling factors of the luma; the chroma's are 1
+    int restartRows;    // 0: no restart markers
+};
+
+void PrintTo(const TJpegKind &kind, std::ostream *out)
+{
+    *out << kind.name;
+}
+
+// Photo-like with fine grain, so that the coded data is as dense as a photo's.
+QImage GrainyPhoto(int width, int height)
+{
+    QImage picture = MakePhotoLike(width, height);
+    std::srand(7);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = std::rand() % 41 - 20;
+            row[x] = qRgb(std::clamp(qRed(row[x]) + grain, 0, 255), std::clamp(qGreen(row[x]) - grain, 0, 255),
+                          std::clamp(qBlue(row[x]) + grain / 2, 0, 255));
+        }
+    }
+    return picture;
+}
+
+QByteArray EncodeWith(const QImage &picture, const TJpegKind &kind)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(picture.width());
+    info.image_height = static_cast<JDIMENSION>(picture.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    if (kind.components == 1)
+        jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.comp_info[0].h_samp_factor = kind.lumaH;
+    info.comp_info[0].v_samp_factor = kind.lumaV;
+    info.restart_in_rows = kind.restartRows;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar *>(picture.constScanLine(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+QImage DecodedInTwoParts(const QByteArray &jpeg, QSize size, int splitRow)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    DecodeJpegInTwoParts(jpeg, picture, splitRow);
+    return picture;
+}
+
+std::string ErrorOf(const std::function<void()> &decode)
+{
+    try {
+        decode();
+    } catch (const EPictureError &error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+class TwoPartDecode : public testing::TestWithParam<TJpegKind> {};
+
+TEST_P(TwoPartDecode, GivesTheOneThreadPixelsWhereverThePartsMeet)
+{
+    const QSize size(333, 251);
+    const QByteArray jpeg = EncodeWith(GrainyPhoto(size.width(), size.height()), GetParam());
+    // Small enough that DecodeJpeg decodes it on one thread.
+    ASSERT_FALSE(WorthDecodingInTwoParts(size.width(), size.height()));
+    const QImage oneThread = DecodeJpeg(jpeg);
+    for (const int split : {0, 1, 7, 8, 16, 17, 125, BalancedSplitRow(size.height()), 250, 251}) {
+        const QImage twoParts = DecodedInTwoParts(jpeg, size, split);
+        EXPECT_EQ(MaxChannelDifference(twoParts, oneThread), 0) << "split at row " << split;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoPartDecode, testing::Values(
+    TJpegKind{"colour 4:2:0", 3, 2, 2, 0},
+    TJpegKind{"colour 4:2:2", 3, 2, 1, 0},
+    TJpegKind{"colour 4:4:4", 3, 1, 1, 0},
+    TJpegKind{"colour 4:4:0", 3, 1, 2, 0},
+    TJpegKind{"colour 4:2:0 with restart markers", 3, 2, 2, 1},
+    TJpegKind{"grey", 1, 1, 1, 0}));
+
+TEST(TwoPartDecodeErrors, ADamagedFileFailsAsOnOneThread)
+{
+    const QSize size(320, 240);
+    const QByteArray jpeg = EncodeWith(GrainyPhoto(size.width(), size.height()), {"colour", 3, 2, 2, 0});
+    QByteArray undefinedTable = jpeg;
+    const qsizetype scan = undefinedTable.indexOf(QByteArray("\xFF\xDA", 2));
+    undefinedTable[scan + 6] = '\x33'; // the first component's Huffman tables: 3, never defined
+    const struct {
+        const char *name;
+        QByteArray file;
+        const char *error;
+    } cases[] = {
+        {"cut in the upper part", jpeg.first(jpeg.size() / 4), "the JPEG file is truncated"},
+        {"cut in the lower part", jpeg.first(jpeg.size() * 9 / 10), "the JPEG file is truncated"},
+        {"end marker missing", jpeg.chopped(2), "the JPEG file is truncated"},
+        {"undefined Huffman table", undefinedTable, "the JPEG data is corrupt"},
+    };
+    for (const auto &c : cases) {
+        const std::string twoParts = ErrorOf([&] { DecodedInTwoParts(c.file, size, BalancedSplitRow(size.height())); });
+        const std::string oneThread = ErrorOf([&] { DecodeJpeg(c.file); });
+        EXPECT_EQ(twoParts.rfind(c.error, 0), 0u) << c.name << ": " << twoParts;
+        EXPECT_EQ(twoParts, oneThread) << c.name;
+    }
+}
+
+TEST(TwoPartDecodeUse, LargeSequentialPicturesAreDecodedInTwoParts)
+{
+    // DecodeJpeg takes the two-part path for a picture this large; its pixels must still be
+    // those of the one-thread decode it would otherwise have made.
+    const QSize size(1280, 900);
+    const QByteArray jpeg = EncodeWith(GrainyPhoto(size.width(), size.height()), {"colour", 3, 2, 2, 0});
+    const QImage decoded = DecodeJpeg(jpeg);
+    EXPECT_EQ(MaxChannelDifference(decoded, DecodedInTwoParts(jpeg, size, 0)), 0);
+}
+
+} // namespace
