@@ -1,6 +1,6 @@
 #include "JpegCodec.h"
 
-#include "JpegTwoPartDecode.h"
+#include "JpegOnTwoCores.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
 
@@ -227,7 +227,7 @@ QImage DecodeJpeg(QByteArrayView data, QSize minimumSize)
     QImage picture = AllocatePicture(ScaledSize(width, scale), ScaledSize(height, scale), QImage::Format_RGB32);
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     // A progressive file is read whole before any row is decoded, so only a sequential one gains.
-    if (!cmyk && !progressive && picture.size() == QSize(width, height) && WorthDecodingInTwoParts(width, height)) {
+    if (!cmyk && !progressive && picture.size() == QSize(width, height) && WorthUsingTwoCores(width, height)) {
         DecodeJpegInTwoParts(data, picture, BalancedSplitRow(height));
         return picture;
     }
@@ -245,6 +245,8 @@ QByteArray EncodeJpeg(const QImage &picture, int quality, bool progressive)
     const QImage source = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                               ? picture
                               : picture.convertToFormat(QImage::Format_RGB32);
+    if (WorthUsingTwoCores(source.width(), source.height()))
+        return EncodeJpegOnTwoCores(source, quality, progressive);
     THandle handle = MakeHandle(tjInitCompress());
     const unsigned long capacity = tjBufSize(source.width(), source.height(), TJSAMP_420);
     if (capacity == static_cast<unsigned long>(-1))

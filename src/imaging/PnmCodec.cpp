@@ -3,12 +3,19 @@
 #include "PictureError.h"
 #include "PictureLimits.h"
 
+#include <QFileDevice>
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,6 +27,14 @@ constexpr qsizetype blockBytes = qsizetype(1) << 20;
 int RowsPerBlock(qsizetype rowBytes)
 {
     return static_cast<int>(std::max<qsizetype>(1, blockBytes / rowBytes));
+}
+
+// Below this size a second thread costs more than it saves.
+constexpr qint64 minimumTwoPartPixels = qint64(1) << 20;
+
+qsizetype FileRowBytes(const TPnmHeader &header)
+{
+    return qsizetype(header.width) * header.channels * (header.maxValue > 255 ? 2 : 1);
 }
 
 void Write(QIODevice &out, const char *bytes, qint64 size)
@@ -148,6 +163,95 @@ void PackGrey(const QRgb *from, std::uint8_t *to, int width)
         to[x] = std::uint8_t(qGray(from[x]));
 }
 
+// Turns the file's rows of samples into the picture's pixels, a block of rows at a time.
+class TRowUnpacker {
+public:
+    explicit TRowUnpacker(const TPnmHeader &header)
+        : header_(header), rowBytes_(FileRowBytes(header)),
+          scale_(header.maxValue == 255 ? std::vector<std::uint8_t>() : SampleScale(header.maxValue))
+    {
+    }
+
+    qsizetype RowBytes() const { return rowBytes_; }
+
+    // Fills the rows [first, end) of the picture whose pixels start at bits; read(block, row,
+    // rows) puts the samples of that many rows from row on into block, or throws.
+    template <typename Read>
+    void Unpack(uchar *bits, qsizetype bytesPerLine, int first, int end, Read read) const
+    {
+        const int rowsPerBlock = RowsPerBlock(rowBytes_);
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(rowBytes_ * rowsPerBlock));
+        for (int y = first; y < end; y += rowsPerBlock) {
+            const int rows = std::min(rowsPerBlock, end - y);
+            read(block.data(), y, rows);
+            for (int row = 0; row < rows; ++row)
+                UnpackRow(block.data() + row * rowBytes_, reinterpret_cast<QRgb *>(bits + (y + row) * bytesPerLine));
+        }
+    }
+
+private:
+    void UnpackRow(const std::uint8_t *from, QRgb *to) const
+    {
+        if (!scale_.empty())
+            UnpackScaled(from, to, header_, scale_);
+        else if (header_.channels == 3)
+            UnpackRgb(from, to, header_.width);
+        else
+            UnpackGrey(from, to, header_.width);
+    }
+
+    TPnmHeader header_;
+    qsizetype rowBytes_;
+    std::vector<std::uint8_t> scale_;
+};
+
+// Reads count bytes at offset, however many calls it takes; a file that ends first is truncated.
+void ReadAt(int handle, std::uint8_t *to, qsizetype count, qint64 offset)
+{
+    while (count > 0) {
+        const ssize_t read = pread(handle, to, static_cast<std::size_t>(count), offset);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            throw EPictureError(std::string("the file cannot be read (") + std::strerror(errno) + ")");
+        if (read == 0)
+            throw EPictureError("the portable anymap is truncated");
+        to += read;
+        count -= read;
+        offset += read;
+    }
+}
+
+// Copying the samples out of the file and spreading them into pixels is bound by memory
+// speed, so two threads, each with its half of the rows, take about half as long.
+void ReadInTwoParts(int handle, qint64 firstSample, const TRowUnpacker &unpacker, QImage &picture)
+{
+    uchar *bits = picture.bits(); // once: QImage's own accessors are not for two threads at a time
+    const auto readPart = [&](int first, int end) {
+        unpacker.Unpack(bits, picture.bytesPerLine(), first, end, [&](std::uint8_t *block, int row, int rows) {
+            ReadAt(handle, block, unpacker.RowBytes() * rows, firstSample + unpacker.RowBytes() * row);
+        });
+    };
+    const int split = picture.height() / 2;
+    std::exception_ptr lowerFailure;
+    std::thread lower([&] {
+        try {
+            readPart(split, picture.height());
+        } catch (...) {
+            lowerFailure = std::current_exception();
+        }
+    });
+    try {
+        readPart(0, split);
+    } catch (...) {
+        lower.join();
+        throw;
+    }
+    lower.join();
+    if (lowerFailure)
+        std::rethrow_exception(lowerFailure);
+}
+
 } // namespace
 
 std::optional<TPnmHeader> ReadBinaryPnmHeader(QIODevice &in)
@@ -178,28 +282,19 @@ int PnmBitCount(const TPnmHeader &header)
 
 QImage ReadPnmPixels(QIODevice &in, const TPnmHeader &header)
 {
-    const qsizetype rowBytes = qsizetype(header.width) * header.channels * (header.maxValue > 255 ? 2 : 1);
+    const qsizetype rowBytes = FileRowBytes(header);
     if (!in.isSequential() && in.size() - in.pos() < rowBytes * header.height)
         throw EPictureError("the portable anymap is truncated");
     QImage picture = AllocatePicture(header.width, header.height, QImage::Format_RGB32);
-    const std::vector<std::uint8_t> scale = header.maxValue == 255 ? std::vector<std::uint8_t>() : SampleScale(header.maxValue);
-    const int rowsPerBlock = RowsPerBlock(rowBytes);
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(rowBytes * rowsPerBlock));
-    for (int y = 0; y < header.height; y += rowsPerBlock) {
-        const int rows = std::min(rowsPerBlock, header.height - y);
-        if (in.read(reinterpret_cast<char *>(block.data()), rowBytes * rows) != rowBytes * rows)
-            throw EPictureError("the portable anymap is truncated");
-        for (int row = 0; row < rows; ++row) {
-            const std::uint8_t *from = block.data() + row * rowBytes;
-            auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y + row));
-            if (!scale.empty())
-                UnpackScaled(from, to, header, scale);
-            else if (header.channels == 3)
-                UnpackRgb(from, to, header.width);
-            else
-                UnpackGrey(from, to, header.width);
-        }
-    }
+    const TRowUnpacker unpacker(header);
+    auto *file = qobject_cast<QFileDevice *>(&in);
+    if (file && file->handle() >= 0 && qint64(header.width) * header.height >= minimumTwoPartPixels)
+        ReadInTwoParts(file->handle(), in.pos(), unpacker, picture);
+    else
+        unpacker.Unpack(picture.bits(), picture.bytesPerLine(), 0, header.height, [&](std::uint8_t *block, int, int rows) {
+            if (in.read(reinterpret_cast<char *>(block), rowBytes * rows) != rowBytes * rows)
+                throw EPictureError("the portable anymap is truncated");
+        });
     return picture;
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -121,6 +123,44 @@ TEST(PnmWrite, WritesWhatTheReaderReadsBack)
     WritePnm(picture, false, buffer);
     EXPECT_TRUE(buffer.data().startsWith("P6\n9 3\n255\n"));
     EXPECT_EQ(ReadPnm(buffer.data()), picture);
+}
+
+// A file of a million pixels or more is read in two halves on two threads; every kind of sample
+// must land where a single sequential read puts it, and a file cut short must still be refused.
+TEST(PnmRead, LargeFilesReadInPartsMatchASequentialRead)
+{
+    const int width = 1031;
+    const int height = 1025;
+    QTemporaryDir folder;
+    const struct {
+        const char *name;
+        QByteArray header;
+        int bytesPerPixel;
+    } cases[] = {
+        {"pixmap", "P6\n1031 1025\n255\n", 3},
+        {"greymap", "P5\n1031 1025\n255\n", 1},
+        {"16-bit pixmap", "P6\n1031 1025\n65535\n", 6},
+    };
+    for (const auto &c : cases) {
+        QByteArray file = c.header;
+        for (qsizetype i = 0; i < qsizetype(width) * height * c.bytesPerPixel; ++i)
+            file.append(static_cast<char>((i * 7 + i / 4093) & 255));
+        const QString path = folder.filePath("large.pnm");
+        for (const QByteArray &content : {file, file.chopped(c.bytesPerPixel * width)}) {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+            out.close();
+            QFile in(path);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            const std::optional<TPnmHeader> header = ReadBinaryPnmHeader(in);
+            ASSERT_TRUE(header.has_value()) << c.name;
+            if (content.size() < file.size())
+                EXPECT_THROW(ReadPnmPixels(in, *header), EPictureError) << c.name;
+            else
+                EXPECT_EQ(ReadPnmPixels(in, *header), ReadPnm(content)) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // thread, whatever its sampling, restart markers and the row where the parts meet, and must fail
 // the same way on a damaged file.
 #include "JpegCodec.h"
-#include "JpegTwoPartDecode.h"
+#include "JpegOnTwoCores.h"
 #include "PictureError.h"
 #include "TestPictures.h"
 
@@ -101,7 +101,7 @@ TEST_P(TwoPartDecode, GivesTheOneThreadPixelsWhereverThePartsMeet)
     const QSize size(333, 251);
     const QByteArray jpeg = EncodeWith(GrainyPhoto(size.width(), size.height()), GetParam());
     // Small enough that DecodeJpeg decodes it on one thread.
-    ASSERT_FALSE(WorthDecodingInTwoParts(size.width(), size.height()));
+    ASSERT_FALSE(WorthUsingTwoCores(size.width(), size.height()));
     const QImage oneThread = DecodeJpeg(jpeg);
     for (const int split : {0, 1, 7, 8, 16, 17, 125, BalancedSplitRow(size.height()), 250, 251}) {
         const QImage twoParts = DecodedInTwoParts(jpeg, size, split);
@@ -139,6 +139,22 @@ TEST(TwoPartDecodeErrors, ADamagedFileFailsAsOnOneThread)
         const std::string oneThread = ErrorOf([&] { DecodeJpeg(c.file); });
         EXPECT_EQ(twoParts.rfind(c.error, 0), 0u) << c.name << ": " << twoParts;
         EXPECT_EQ(twoParts, oneThread) << c.name;
+    }
+}
+
+TEST(TwoCoreEncode, GivesTheOneThreadBytes)
+{
+    // Odd sizes exercise the margins past the right and bottom edges; 251 and 481 rows span
+    // several bands of the converting thread, and 1301 rows more than its planes hold at once.
+    const QSize sizes[] = {{333, 251}, {16, 16}, {17, 1}, {1, 17}, {130, 129}, {640, 481}, {33, 1301}};
+    for (const QSize size : sizes) {
+        ASSERT_FALSE(WorthUsingTwoCores(size.width(), size.height()));
+        for (const QImage &picture : {GrainyPhoto(size.width(), size.height()), MakeWithAlpha(size.width(), size.height())})
+            for (const bool progressive : {false, true})
+                for (const int quality : {90, 50})
+                    EXPECT_EQ(EncodeJpegOnTwoCores(picture, quality, progressive), EncodeJpeg(picture, quality, progressive))
+                        << size.width() << "x" << size.height() << " progressive " << progressive << " quality " << quality
+                        << " format " << picture.format();
     }
 }
 

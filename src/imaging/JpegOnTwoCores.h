@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 
@@ -14,5 +15,11 @@ void DecodeJpegInTwoParts(QByteArrayView data, QImage &picture, int splitRow);
 // The row at which both parts take about as long.
 int BalancedSplitRow(int height);
 
-// Whether a full-size decode of a picture this large gains from a second thread here.
-bool WorthDecodingInTwoParts(int width, int height);
+// Encodes a Format_RGB32 or Format_ARGB32 picture with 4:2:0 chroma subsampling and the accurate
+// DCT (quality 1..100): one thread converts the pixels to YCbCr planes band by band while another
+// compresses the bands already converted. The bytes are exactly those of an encode on one
+// thread. Throws EPictureError.
+QByteArray EncodeJpegOnTwoCores(const QImage &picture, int quality, bool progressive);
+
+// Whether decoding or encoding a picture this large gains from a second thread here.
+bool WorthUsingTwoCores(int width, int height);
