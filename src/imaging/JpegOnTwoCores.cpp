@@ -1,5 +1,6 @@
 #include "JpegOnTwoCores.h"
 
+#include "BandPipeline.h"
 #include "PictureError.h"
 
 #include <cstdio> // jpeglib.h uses FILE without including its header
@@ -11,11 +12,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -223,108 +222,46 @@ private:
     QImage widened_;
 };
 
-// Converts the picture into the planes band by band on its own thread, announcing how many
-// luma rows are ready (their margins filled) after each band.
-class TBandConverter {
+// Converts a band of the picture into the planes.
+class TBandConversion {
 public:
-    TBandConverter(const QImage &picture, const TYccPlanes &planes) : picture_(picture), source_(picture), planes_(planes)
+    TBandConversion(const QImage &picture, const TYccPlanes &planes)
+        : picture_(picture), source_(picture), planes_(planes), handle_(tjInitCompress(), &tjDestroy)
     {
+        if (!handle_)
+            throw EPictureError("the JPEG codec could not start: " + std::string(tjGetErrorStr2(nullptr)));
     }
 
-    void Run()
-    {
-        tjhandle handle = tjInitCompress();
-        if (!handle)
-            return Fail(tjGetErrorStr2(nullptr));
-        const int height = picture_.height();
-        for (int first = 0; first < height; first += bandRows) {
-            WaitForRoom(first);
-            if (cancelled_.load())
-                break;
-            const int end = std::min(height, first + bandRows);
-            if (!ConvertBand(handle, first, end)) {
-                Fail(tjGetErrorStr2(handle));
-                break;
-            }
-            if (end == height)
-                planes_.FillBottom();
-            Announce(end);
-        }
-        tjDestroy(handle);
-    }
+    static int BandCount(const QImage &picture) { return (picture.height() + bandRows - 1) / bandRows; }
 
-    // The compressor is done with the luma rows above end (and the matching chroma rows).
-    void Consumed(int end)
+    void Convert(int band)
     {
-        consumed_.store(end);
-        consumed_.notify_one();
-    }
-
-    void Cancel()
-    {
-        cancelled_.store(true);
-        Consumed(std::numeric_limits<int>::max());
-    }
-    bool Failed() const { return failed_.load(); }
-    // Read only once the converting thread has ended.
-    const std::string &Failure() const { return failure_; }
-
-    // Waits until the luma rows up to end are ready, or the conversion failed.
-    void WaitFor(int end) const
-    {
-        for (int ready = ready_.load(); ready < end; ready = ready_.load())
-            ready_.wait(ready);
-    }
-
-private:
-    // A band starting at first may overwrite rows the compressor has finished with only.
-    void WaitForRoom(int first) const
-    {
-        const int needed = first + bandRows - ringRows;
-        for (int consumed = consumed_.load(); consumed < needed; consumed = consumed_.load())
-            consumed_.wait(consumed);
-    }
-
-    bool ConvertBand(tjhandle handle, int first, int end)
-    {
+        const int first = band * bandRows;
+        const int end = std::min(picture_.height(), first + bandRows);
         unsigned char *planes[3] = {planes_.Row(0, first), planes_.Row(1, first / 2), planes_.Row(2, first / 2)};
         int strides[3];
         for (int plane = 0; plane < 3; ++plane)
             strides[plane] = static_cast<int>(planes_.Layout(plane).stride);
-        const QImage &band = source_.Band(first, end);
-        return tjEncodeYUVPlanes(handle, band.constScanLine(source_.FirstRowOf(first)), band.width(),
-                                 static_cast<int>(band.bytesPerLine()), end - first, TJPF_BGRX, planes, strides,
-                                 TJSAMP_420, 0) == 0;
+        const QImage &rows = source_.Band(first, end);
+        if (tjEncodeYUVPlanes(handle_.get(), rows.constScanLine(source_.FirstRowOf(first)), rows.width(),
+                              static_cast<int>(rows.bytesPerLine()), end - first, TJPF_BGRX, planes, strides,
+                              TJSAMP_420, 0) != 0)
+            throw EPictureError("the JPEG encoder failed (" + std::string(tjGetErrorStr2(handle_.get())) + ")");
+        if (end == picture_.height())
+            planes_.FillBottom();
     }
 
-    // Sets the flag after the message, and lets a waiting compressor go on to find it.
-    void Fail(const char *message)
-    {
-        failure_ = message;
-        failed_.store(true);
-        Announce(picture_.height());
-    }
-
-    void Announce(int end)
-    {
-        ready_.store(end);
-        ready_.notify_all();
-    }
-
+private:
     const QImage &picture_;
     TBandSource source_;
     const TYccPlanes &planes_;
-    std::atomic<int> ready_{0};
-    std::atomic<int> consumed_{0};
-    std::atomic<bool> cancelled_{false};
-    std::atomic<bool> failed_{false};
-    std::string failure_;
+    std::unique_ptr<void, decltype(&tjDestroy)> handle_;
 };
 
 // The compressing thread's job, and how it went.
 struct TCompression {
     const TYccPlanes *planes;
-    TBandConverter *converter;
+    TBandPipeline *conversion;
     JDIMENSION width;
     JDIMENSION height;
     int quality;
@@ -362,16 +299,17 @@ bool PlanesFit(const jpeg_compress_struct &info, const TYccPlanes &planes)
     return static_cast<int>(info.total_iMCU_rows) * mcuSize <= planes.Layout(0).rows;
 }
 
-void WriteMcuRows(jpeg_compress_struct &info, TCompression &job)
+// False when the conversion failed.
+bool WriteMcuRows(jpeg_compress_struct &info, TCompression &job)
 {
     JSAMPROW luma[mcuSize];
     JSAMPROW blue[mcuSize / 2];
     JSAMPROW red[mcuSize / 2];
     JSAMPARRAY planes[3] = {luma, blue, red};
     for (int first = 0; first < static_cast<int>(job.height); first += mcuSize) {
-        job.converter->WaitFor(std::min(static_cast<int>(job.height), first + mcuSize));
-        if (job.converter->Failed())
-            return;
+        const int band = first / bandRows;
+        if (first % bandRows == 0 && !job.conversion->WaitFor(band))
+            return false;
         for (int row = 0; row < mcuSize; ++row)
             luma[row] = job.planes->Row(0, first + row);
         for (int row = 0; row < mcuSize / 2; ++row) {
@@ -379,8 +317,10 @@ void WriteMcuRows(jpeg_compress_struct &info, TCompression &job)
             red[row] = job.planes->Row(2, first / 2 + row);
         }
         jpeg_write_raw_data(&info, planes, mcuSize);
-        job.converter->Consumed(first + mcuSize);
+        if ((first + mcuSize) % bandRows == 0)
+            job.conversion->Consumed(band);
     }
+    return true;
 }
 
 // Nothing here may own a resource that a jump from libjpeg would leak.
@@ -405,8 +345,7 @@ void Compress(TCompression &job)
         std::snprintf(job.message, sizeof job.message, "the planes do not fit the encoder's blocks");
         return;
     }
-    WriteMcuRows(info, job);
-    if (!job.converter->Failed())
+    if (WriteMcuRows(info, job))
         jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
 }
@@ -442,18 +381,16 @@ QByteArray EncodeJpegOnTwoCores(const QImage &picture, int quality, bool progres
     if (!buffer)
         throw std::bad_alloc();
     const TYccPlanes planes(picture.size());
-    TBandConverter converter(picture, planes);
-    std::thread conversion(&TBandConverter::Run, &converter);
-    TCompression job{&planes, &converter, static_cast<JDIMENSION>(picture.width()),
+    TBandConversion conversion(picture, planes);
+    TBandPipeline pipeline(TBandConversion::BandCount(picture), ringRows / bandRows,
+                           [&](int band) { conversion.Convert(band); });
+    TCompression job{&planes, &pipeline, static_cast<JDIMENSION>(picture.width()),
                      static_cast<JDIMENSION>(picture.height()), std::clamp(quality, 1, 100), progressive,
                      buffer.get(), capacity};
     Compress(job);
-    converter.Cancel();
-    conversion.join();
+    pipeline.Finish();
     if (job.failed)
         throw EPictureError("the JPEG encoder failed (" + std::string(job.message) + ")");
-    if (converter.Failed())
-        throw EPictureError("the JPEG encoder failed (" + converter.Failure() + ")");
     // Only a finished encode moves the output, and only into a buffer of libjpeg's that is now ours.
     const std::unique_ptr<unsigned char, decltype(&std::free)> grown(job.output == buffer.get() ? nullptr : job.output,
                                                                      &std::free);

@@ -1,5 +1,6 @@
 #include "PnmCodec.h"
 
+#include "BandPipeline.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
 
@@ -205,6 +206,41 @@ private:
     std::vector<std::uint8_t> scale_;
 };
 
+// Turns the picture's pixels into the file's samples, a block of rows at a time.
+class TRowPacker {
+public:
+    TRowPacker(const QImage &source, bool grey)
+        : source_(source), grey_(grey), rowBytes_(qsizetype(source.width()) * (grey ? 1 : 3)),
+          rowsPerBlock_(RowsPerBlock(rowBytes_))
+    {
+    }
+
+    int BlockCount() const { return (source_.height() + rowsPerBlock_ - 1) / rowsPerBlock_; }
+    qsizetype BlockBytes() const { return rowBytes_ * rowsPerBlock_; }
+    qsizetype BytesOf(int index) const { return rowBytes_ * Rows(index); }
+
+    void Pack(int index, std::vector<std::uint8_t> &block) const
+    {
+        const int first = index * rowsPerBlock_;
+        for (int row = 0; row < Rows(index); ++row) {
+            const auto *from = reinterpret_cast<const QRgb *>(source_.constScanLine(first + row));
+            std::uint8_t *to = block.data() + row * rowBytes_;
+            if (grey_)
+                PackGrey(from, to, source_.width());
+            else
+                PackRgb(from, to, source_.width());
+        }
+    }
+
+private:
+    int Rows(int index) const { return std::min(rowsPerBlock_, source_.height() - index * rowsPerBlock_); }
+
+    const QImage &source_;
+    bool grey_;
+    qsizetype rowBytes_;
+    int rowsPerBlock_;
+};
+
 // Reads count bytes at offset, however many calls it takes; a file that ends first is truncated.
 void ReadAt(int handle, std::uint8_t *to, qsizetype count, qint64 offset)
 {
@@ -304,19 +340,26 @@ void WritePnm(const QImage &picture, bool grey, QIODevice &out)
     const std::string header = std::string(grey ? "P5\n" : "P6\n") + std::to_string(source.width()) + " " +
                                std::to_string(source.height()) + "\n255\n";
     Write(out, header.data(), static_cast<qint64>(header.size()));
-    const qsizetype rowBytes = qsizetype(source.width()) * (grey ? 1 : 3);
-    const int rowsPerBlock = RowsPerBlock(rowBytes);
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(rowBytes * rowsPerBlock));
-    for (int y = 0; y < source.height(); y += rowsPerBlock) {
-        const int rows = std::min(rowsPerBlock, source.height() - y);
-        for (int row = 0; row < rows; ++row) {
-            const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y + row));
-            std::uint8_t *to = block.data() + row * rowBytes;
-            if (grey)
-                PackGrey(from, to, source.width());
-            else
-                PackRgb(from, to, source.width());
+    const TRowPacker packer(source, grey);
+    std::array<std::vector<std::uint8_t>, 2> blocks;
+    for (std::vector<std::uint8_t> &block : blocks)
+        block.resize(static_cast<std::size_t>(packer.BlockBytes()));
+    const auto write = [&](int index, const std::vector<std::uint8_t> &block) {
+        Write(out, reinterpret_cast<const char *>(block.data()), packer.BytesOf(index));
+    };
+    if (qint64(source.width()) * source.height() < minimumTwoPartPixels) {
+        for (int index = 0; index < packer.BlockCount(); ++index) {
+            packer.Pack(index, blocks[0]);
+            write(index, blocks[0]);
         }
-        Write(out, reinterpret_cast<const char *>(block.data()), rowBytes * rows);
+        return;
     }
+    // Packing the next block on another core while this one is written.
+    TBandPipeline packing(packer.BlockCount(), int(blocks.size()),
+                          [&](int index) { packer.Pack(index, blocks[std::size_t(index) % blocks.size()]); });
+    for (int index = 0; index < packer.BlockCount() && packing.WaitFor(index); ++index) {
+        write(index, blocks[std::size_t(index) % blocks.size()]);
+        packing.Consumed(index);
+    }
+    packing.Finish();
 }

@@ -125,6 +125,29 @@ TEST(PnmWrite, WritesWhatTheReaderReadsBack)
     EXPECT_EQ(ReadPnm(buffer.data()), picture);
 }
 
+TEST(PnmWrite, LargePicturesComeBackWhole)
+{
+    // A million pixels or more are written while another thread packs the next block.
+    QImage picture(1031, 1025, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 255, y & 255, (x * 7 + y * 31) & 255));
+    for (const bool grey : {false, true}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        WritePnm(picture, grey, buffer);
+        const QImage read = ReadPnm(buffer.data());
+        ASSERT_EQ(read.size(), picture.size()) << grey;
+        if (!grey) {
+            EXPECT_EQ(read, picture);
+            continue;
+        }
+        for (const int y : {0, 511, 512, 1024})
+            for (const int x : {0, 700, 1030})
+                EXPECT_EQ(qRed(read.pixel(x, y)), qGray(picture.pixel(x, y))) << x << "," << y;
+    }
+}
+
 // A file of a million pixels or more is read in two halves on two threads; every kind of sample
 // must land where a single sequential read puts it, and a file cut short must still be refused.
 TEST(PnmRead, LargeFilesReadInPartsMatchASequentialRead)
