@@ -51,6 +51,13 @@ void NoteWarning(j_common_ptr info, int level)
         reinterpret_cast<TErrors *>(info->err)->truncated = true;
 }
 
+// A failure of our own, reported as libjpeg's are.
+[[noreturn]] void FailWith(TErrors &errors, const char *message)
+{
+    std::snprintf(errors.message, sizeof errors.message, "%s", message);
+    std::longjmp(errors.fatal, 1);
+}
+
 jpeg_error_mgr *InstallErrors(TErrors &errors)
 {
     jpeg_error_mgr *manager = jpeg_std_error(&errors.manager);
@@ -70,9 +77,10 @@ struct TPart {
     JDIMENSION height;
     JDIMENSION firstRow;
     JDIMENSION endRow;
+    // Here rather than in DecodePart, whose own variables a jump from libjpeg leaves undefined.
+    jpeg_decompress_struct info{};
+    TErrors errors{};
     bool failed = false;
-    bool truncated = false;
-    char message[JMSG_LENGTH_MAX] = {};
 };
 
 void ReadRows(jpeg_decompress_struct &info, TPart &part)
@@ -92,13 +100,11 @@ void ReadRows(jpeg_decompress_struct &info, TPart &part)
 // Nothing here may own a resource that a jump from libjpeg would leak.
 void DecodePart(TPart &part)
 {
-    jpeg_decompress_struct info;
-    TErrors errors;
-    info.err = InstallErrors(errors);
-    if (setjmp(errors.fatal)) {
-        jpeg_destroy_decompress(&info);
+    jpeg_decompress_struct &info = part.info;
+    info.err = InstallErrors(part.errors);
+    if (setjmp(part.errors.fatal)) {
+        jpeg_destroy_decompress(&part.info);
         part.failed = true;
-        std::memcpy(part.message, errors.message, sizeof part.message);
         return;
     }
     jpeg_create_decompress(&info);
@@ -107,24 +113,19 @@ void DecodePart(TPart &part)
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
     // The picture was made for the frame the header reader saw; never write past it.
-    if (info.output_width != part.width || info.output_height != part.height || info.output_components != 4) {
-        jpeg_destroy_decompress(&info);
-        part.failed = true;
-        std::snprintf(part.message, sizeof part.message, "the frame is not the size its header gave");
-        return;
-    }
+    if (info.output_width != part.width || info.output_height != part.height || info.output_components != 4)
+        FailWith(part.errors, "the frame is not the size its header gave");
     ReadRows(info, part);
     // The part that reaches the end reads on to the end-of-picture marker, as a whole decode does.
     if (part.endRow == part.height)
         jpeg_finish_decompress(&info);
-    part.truncated = errors.truncated;
     jpeg_destroy_decompress(&info);
 }
 
 void Check(const TPart &part)
 {
     if (part.failed)
-        throw EPictureError("the JPEG data is corrupt (" + std::string(part.message) + ")");
+        throw EPictureError("the JPEG data is corrupt (" + std::string(part.errors.message) + ")");
 }
 
 // ---- encoding ----
@@ -268,8 +269,10 @@ struct TCompression {
     bool progressive;
     unsigned char *output;  // where libjpeg's memory destination puts the file
     unsigned long outputSize;
+    // Here rather than in Compress, whose own variables a jump from libjpeg leaves undefined.
+    jpeg_compress_struct info{};
+    TErrors errors{};
     bool failed = false;
-    char message[JMSG_LENGTH_MAX] = {};
 };
 
 // The settings of a one-thread 4:2:0 encode with the accurate DCT, so that the bytes match it.
@@ -326,25 +329,19 @@ bool WriteMcuRows(jpeg_compress_struct &info, TCompression &job)
 // Nothing here may own a resource that a jump from libjpeg would leak.
 void Compress(TCompression &job)
 {
-    jpeg_compress_struct info;
-    TErrors errors;
-    info.err = InstallErrors(errors);
-    if (setjmp(errors.fatal)) {
-        jpeg_destroy_compress(&info);
+    jpeg_compress_struct &info = job.info;
+    info.err = InstallErrors(job.errors);
+    if (setjmp(job.errors.fatal)) {
+        jpeg_destroy_compress(&job.info);
         job.failed = true;
-        std::memcpy(job.message, errors.message, sizeof job.message);
         return;
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &job.output, &job.outputSize);
     Configure(info, job);
     jpeg_start_compress(&info, TRUE);
-    if (!PlanesFit(info, *job.planes)) {
-        jpeg_destroy_compress(&info);
-        job.failed = true;
-        std::snprintf(job.message, sizeof job.message, "the planes do not fit the encoder's blocks");
-        return;
-    }
+    if (!PlanesFit(info, *job.planes))
+        FailWith(job.errors, "the planes do not fit the encoder's blocks");
     if (WriteMcuRows(info, job))
         jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
@@ -366,7 +363,7 @@ void DecodeJpegInTwoParts(QByteArrayView data, QImage &picture, int splitRow)
     lowerThread.join();
     Check(upper);
     Check(lower);
-    if (upper.truncated || lower.truncated)
+    if (upper.errors.truncated || lower.errors.truncated)
         throw EPictureError("the JPEG file is truncated");
 }
 
@@ -390,7 +387,7 @@ QByteArray EncodeJpegOnTwoCores(const QImage &picture, int quality, bool progres
     Compress(job);
     pipeline.Finish();
     if (job.failed)
-        throw EPictureError("the JPEG encoder failed (" + std::string(job.message) + ")");
+        throw EPictureError("the JPEG encoder failed (" + std::string(job.errors.message) + ")");
     // Only a finished encode moves the output, and only into a buffer of libjpeg's that is now ours.
     const std::unique_ptr<unsigned char, decltype(&std::free)> grown(job.output == buffer.get() ? nullptr : job.output,
                                                                      &std::free);
