@@ -120,6 +120,7 @@ TTiffCompression TiffCompressionOf(long tag)
 {
     switch (tag) {
     case COMPRESSION_NONE: return TTiffCompression::None;
+    case COMPRESSION_CCITTRLE: return TTiffCompression::CcittRle;
     case COMPRESSION_CCITTFAX3: return TTiffCompression::CcittGroup3;
     case COMPRESSION_CCITTFAX4: return TTiffCompression::CcittGroup4;
     default: return TTiffCompression::Lzw;
@@ -160,11 +161,22 @@ void WriteAll(QIODevice &out, const QByteArray &bytes)
         throw EPictureError(out.errorString().toStdString());
 }
 
+// The fax compression a TIFF file is saved with, if it has one.
+std::optional<TFaxCompression> FaxCompressionOf(TTiffCompression compression)
+{
+    switch (compression) {
+    case TTiffCompression::CcittRle: return TFaxCompression::Rle;
+    case TTiffCompression::CcittGroup3: return TFaxCompression::Group3;
+    case TTiffCompression::CcittGroup4: return TFaxCompression::Group4;
+    default: return std::nullopt;
+    }
+}
+
 void EncodeTiff(const QImage &picture, TTiffCompression compression, QIODevice &out)
 {
-    const bool fax = compression == TTiffCompression::CcittGroup3 || compression == TTiffCompression::CcittGroup4;
+    const std::optional<TFaxCompression> fax = FaxCompressionOf(compression);
     if (fax && IsBilevel(picture))
-        WriteAll(out, EncodeFaxTiff(picture, compression == TTiffCompression::CcittGroup4));
+        WriteAll(out, EncodeFaxTiff(picture, *fax));
     else
         EncodeWithQt(picture, "tiff", out, -1, compression == TTiffCompression::None ? 0 : 1);
 }

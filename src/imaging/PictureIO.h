@@ -14,7 +14,7 @@ struct TPictureMetadata;
 
 // How a TIFF file's pixels are compressed. The fax compressions hold bilevel pictures only; a
 // picture with other colours is written with LZW instead.
-enum class TTiffCompression { None, Lzw, CcittGroup3, CcittGroup4 };
+enum class TTiffCompression { None, Lzw, CcittRle, CcittGroup3, CcittGroup4 };
 
 // What a picture's file was and the parameters a save writes it with. Loading fills it from the
 // file; a save takes the parameters that its target format uses.

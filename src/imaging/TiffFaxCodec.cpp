@@ -101,6 +101,16 @@ void PackBlackBits(const QRgb *pixels, int width, std::vector<unsigned char> &bi
             bits[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80u >> (x % 8));
 }
 
+uint16_t CompressionTag(TFaxCompression compression)
+{
+    switch (compression) {
+    case TFaxCompression::Rle: return COMPRESSION_CCITTRLE;
+    case TFaxCompression::Group3: return COMPRESSION_CCITTFAX3;
+    case TFaxCompression::Group4: return COMPRESSION_CCITTFAX4;
+    }
+    return COMPRESSION_CCITTFAX4;
+}
+
 } // namespace
 
 bool IsBilevel(const QImage &picture)
@@ -114,7 +124,7 @@ bool IsBilevel(const QImage &picture)
     return true;
 }
 
-QByteArray EncodeFaxTiff(const QImage &picture, bool group4)
+QByteArray EncodeFaxTiff(const QImage &picture, TFaxCompression compression)
 {
     TMemoryTiff file;
     {
@@ -124,7 +134,7 @@ QByteArray EncodeFaxTiff(const QImage &picture, bool group4)
         TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(pixels.height()));
         TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, 1);
         TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, group4 ? COMPRESSION_CCITTFAX4 : COMPRESSION_CCITTFAX3);
+        TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, CompressionTag(compression));
         TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
         TIFFSetField(tiff.get(), TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
         TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);

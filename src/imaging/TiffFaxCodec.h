@@ -7,7 +7,10 @@
 // one bit per pixel without losing anything.
 bool IsBilevel(const QImage &picture);
 
-// A one-page TIFF file of a bilevel picture, compressed as a fax: CCITT Group 4 or, without
-// group4, Group 3 (one-dimensional). Black is stored as 1, as fax readers expect.
-// Throws EPictureError.
-QByteArray EncodeFaxTiff(const QImage &picture, bool group4);
+// The fax compressions of TIFF files: CCITT modified Huffman run lengths, Group 3
+// (one-dimensional) and Group 4.
+enum class TFaxCompression { Rle, Group3, Group4 };
+
+// A one-page TIFF file of a bilevel picture, compressed as a fax. Black is stored as 1, as fax
+// readers expect. Throws EPictureError.
+QByteArray EncodeFaxTiff(const QImage &picture, TFaxCompression compression);

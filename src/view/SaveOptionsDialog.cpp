@@ -40,6 +40,8 @@ TSaveOptionsDialog::TSaveOptionsDialog(TPictureFileFormat format, const TPicture
         cbTiffCompression->addItem(tr("None"), int(TTiffCompression::None));
         cbTiffCompression->addItem(tr("LZW"), int(TTiffCompression::Lzw));
         // The fax compressions are offered for a picture that came with one.
+        if (params.tiffCompression == TTiffCompression::CcittRle)
+            cbTiffCompression->addItem(tr("CCITT RLE (fax)"), int(TTiffCompression::CcittRle));
         if (params.tiffCompression == TTiffCompression::CcittGroup3)
             cbTiffCompression->addItem(tr("CCITT Group 3 (fax)"), int(TTiffCompression::CcittGroup3));
         if (params.tiffCompression == TTiffCompression::CcittGroup4)

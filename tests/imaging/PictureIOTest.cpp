@@ -202,7 +202,8 @@ TEST_F(PictureFiles, TiffKeepsItsCompression)
 TEST_F(PictureFiles, TiffKeepsFaxCompressionForBilevelPictures)
 {
     const QImage page = MakeBlackAndWhite(61, 23);
-    for (const TTiffCompression fax : {TTiffCompression::CcittGroup3, TTiffCompression::CcittGroup4}) {
+    for (const TTiffCompression fax :
+         {TTiffCompression::CcittRle, TTiffCompression::CcittGroup3, TTiffCompression::CcittGroup4}) {
         TPictureParams params;
         params.tiffCompression = fax;
         const TLoadedPicture read = LoadPicture(Save(page, "fax.tif", params));
