@@ -5,7 +5,8 @@
 
 // A verb of glimmora-bench: a name, the arguments it expects (for the usage text) and the
 // function that runs it. The function returns the exit code; a thrown exception's message is
-// printed to standard error and the tool exits with 1.
+// printed to standard error and the tool exits with 1. A verb without a function runs in
+// glimmora-bench-program, the part of the tool that links the whole program.
 struct TBenchVerb {
     const char *name;
     const char *arguments;

@@ -1,7 +1,12 @@
 #include "BenchVerb.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -20,6 +25,16 @@ int Usage()
     return 2;
 }
 
+// Runs the program beside this executable in this process, with the same arguments.
+int RunInProgram(char *argv[])
+{
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                          "glimmora-bench-program";
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 TBenchVerbRegistrar::TBenchVerbRegistrar(TBenchVerb verb)
@@ -36,6 +51,8 @@ int main(int argc, char *argv[])
         if (name != verb.name)
             continue;
         try {
+            if (!verb.run)
+                return RunInProgram(argv);
             return verb.run(std::vector<std::string>(argv + 2, argv + argc));
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());

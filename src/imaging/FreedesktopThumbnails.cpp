@@ -1,10 +1,11 @@
 #include "FreedesktopThumbnails.h"
 
+#include "PictureError.h"
+#include "PngCodec.h"
 #include "PngText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QImageWriter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -19,6 +20,8 @@ const QByteArray HeightKey = "Thumb::Image::Height";
 const QByteArray BitCountKey = "X-Glimmora::Image::BitCount";
 // A 128 x 128 thumbnail is far smaller; a larger file is not read.
 constexpr qint64 MaxThumbnailBytes = 1024 * 1024;
+// zlib's default level: a thumbnail is small, and kept long.
+constexpr int ThumbnailPngLevel = 6;
 
 QString CacheFolder()
 {
@@ -76,6 +79,10 @@ bool WriteCachedThumbnail(const QString &filePath, qint64 modified, const TThumb
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    QImageWriter writer(&file, "png");
-    return writer.write(image) && file.commit();
+    try {
+        const QByteArray png = EncodePng(image, ThumbnailPngLevel);
+        return file.write(png) == png.size() && file.commit();
+    } catch (const EPictureError &) {
+        return false;
+    }
 }

@@ -9,6 +9,7 @@
 #include "PictureError.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
+#include "PngCodec.h"
 #include "PnmCodec.h"
 #include "QtCodec.h"
 #include "TiffFaxCodec.h"
@@ -148,13 +149,6 @@ void EncodePxm(const QImage &picture, const QString &extension, QIODevice &out)
         WritePnm(picture, extension.compare(u"pgm", Qt::CaseInsensitive) == 0, out);
 }
 
-// Qt's PNG writer takes a quality from which it derives the zlib level as (100 - q) * 9 / 91.
-int PngQualityForLevel(int level)
-{
-    const int clamped = std::clamp(level, 0, 9);
-    return 100 - (clamped * 91 + 8) / 9;
-}
-
 void WriteAll(QIODevice &out, const QByteArray &bytes)
 {
     if (out.write(bytes) != bytes.size())
@@ -194,7 +188,7 @@ void Encode(const TPictureFormat &format, const QString &extension, const QImage
             throw EPictureError("an icon is at most 256 x 256 pixels");
         EncodeWithQt(picture, "ico", out);
         break;
-    case Png: EncodeWithQt(picture, "png", out, PngQualityForLevel(params.pngCompression)); break;
+    case Png: WriteAll(out, EncodePng(picture, params.pngCompression)); break;
     case Pxm: EncodePxm(picture, extension, out); break;
     case Wbmp: EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "wbmp", out); break;
     case Jp2:

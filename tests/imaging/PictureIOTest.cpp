@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(ReadableToo, WritableRowTest, testing::Values(
     TRoundTrip{"rle", TKind::FewColours, 0, 0, Bmp},
     TRoundTrip{"ico", TKind::Alpha, 1, 0.1, Ico},
     TRoundTrip{"png", TKind::Alpha, 0, 0, Png},
+    TRoundTrip{"png", TKind::Photo, 0, 0, Png},
     TRoundTrip{"ppm", TKind::Photo, 0, 0, Pxm},
     TRoundTrip{"pxm", TKind::Photo, 0, 0, Pxm},
     TRoundTrip{"pgm", TKind::Greys, 0, 0, Pxm},
@@ -416,6 +417,7 @@ TEST_F(PictureFiles, ProbeReadsSizeAndBitCount)
     QImage grey = MakeGreys(20, 10).convertToFormat(QImage::Format_Grayscale8);
     grey.save(Path("grey.jpg"), "jpeg");
     Save(MakeWithAlpha(12, 34), "alpha.png");
+    Save(MakePhotoLike(14, 6), "opaque.png");
     Save(MakeFewColours(16, 8, 7), "few.gif");
     Save(MakePhotoLike(33, 17), "photo.jp2");
     Save(MakePhotoLike(21, 11), "photo.ppm");
@@ -423,7 +425,7 @@ TEST_F(PictureFiles, ProbeReadsSizeAndBitCount)
     const struct {
         const char *name;
         int width, height, bitCount;
-    } cases[] = {{"colour.jpg", 40, 30, 24}, {"grey.jpg", 20, 10, 8}, {"alpha.png", 12, 34, 32},
+    } cases[] = {{"colour.jpg", 40, 30, 24}, {"grey.jpg", 20, 10, 8}, {"alpha.png", 12, 34, 32}, {"opaque.png", 14, 6, 24},
                  {"few.gif", 16, 8, 2}, {"photo.jp2", 33, 17, 24}, {"photo.ppm", 21, 11, 24},
                  {"grey.pgm", 9, 5, 8}};
     for (const auto &c : cases) {
