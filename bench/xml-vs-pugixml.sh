@@ -38,7 +38,7 @@ awk -v target=$((10 * 1024 * 1024)) 'BEGIN {
 cmp -s "$input" "$out/ours.xml" || echo "note: glimmora-bench did not write the input back byte for byte" >&2
 
 # Each tool run with no arguments (it prints its usage) gives its process start-up, which is
-# also reported taken off: glimmora-bench loads the whole program's libraries.
+# also reported taken off: glimmora-bench loads Qt and the picture libraries.
 hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$out/times.csv" -i \
   -n ours-start "$bench" \
   -n pugixml-start "$peer" \
