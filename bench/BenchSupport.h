@@ -1,7 +1,7 @@
 #pragma once
 
-// What several benchmark verbs need: the processor time of this thread, an application object
-// for the verbs that drive widgets, and their size arguments.
+// What several benchmark verbs need: the processor time of this thread and its waits for a core,
+// an application object for the verbs that drive widgets, and their size arguments.
 
 #include "PictureError.h"
 
@@ -9,8 +9,12 @@
 #include <QSize>
 #include <QStringList>
 
+#include <cstdio>
 #include <ctime>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // The CPU time of this thread, which other processes on a busy machine do not inflate.
 inline double ThreadMilliseconds()
@@ -19,6 +23,36 @@ inline double ThreadMilliseconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// How long the thread that made it has waited for a core while ready to run: the run-queue delay
+// the kernel keeps in /proc/thread-self/schedstat. On a shared machine this is the part of a
+// stall that other processes cause. Always 0 where the kernel does not keep it.
+class TThreadWaitClock {
+public:
+    TThreadWaitClock() : FFile(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {}
+    ~TThreadWaitClock()
+    {
+        if (FFile >= 0)
+            close(FFile);
+    }
+    TThreadWaitClock(const TThreadWaitClock &) = delete;
+    TThreadWaitClock &operator=(const TThreadWaitClock &) = delete;
+
+    double Milliseconds() const
+    {
+        char text[96];
+        const ssize_t size = FFile >= 0 ? pread(FFile, text, sizeof text - 1, 0) : -1;
+        if (size <= 0)
+            return 0;
+        text[size] = 0;
+        unsigned long long running = 0;
+        unsigned long long waiting = 0;
+        return std::sscanf(text, "%llu %llu", &running, &waiting) == 2 ? static_cast<double>(waiting) / 1e6 : 0;
+    }
+
+private:
+    int FFile;
+};
 
 // The application object of a verb, on the offscreen platform unless QT_QPA_PLATFORM names one.
 class TBenchApplication {

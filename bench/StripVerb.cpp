@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMetaEnum>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,9 +26,17 @@ struct TStripBench {
     TThumbnailCache cache{PictureFileThumbnails()};
     TBrowserHooks hooks;
     QWidget window;
+    // Text of the window's own, as the program's main window has in its menus and bars: the first
+    // text drawn in a process loads the font database, which is the window's start and not the strip's.
+    QLabel caption{QStringLiteral("Pictures"), &window};
     TThumbStrip strip{cache, hooks, IsKnownPictureFile, &window};
 
-    TStripBench() { strip.ThumbView()->resize(1200, 160); }
+    TStripBench()
+    {
+        strip.ThumbView()->resize(1200, 160);
+        caption.setGeometry(0, 160, 1200, 24);
+        window.resize(1200, 184);
+    }
 };
 
 QString FolderArgument(const std::vector<std::string> &args)
@@ -52,6 +62,61 @@ int StripList(const std::vector<std::string> &args)
     return 0;
 }
 
+// Watches every event the user-interface thread delivers, so that a stall can be put down to the
+// event that was being handled: an event lasts until the next one starts or the ticker sees the
+// thread again.
+class TEventWitness : public QObject {
+public:
+    explicit TEventWitness(const QElapsedTimer &clock) : FClock(clock) {}
+    ~TEventWitness() override { qApp->removeEventFilter(this); }
+
+    void Start() { qApp->installEventFilter(this); }
+
+    // Ends the event under way when the ticker runs.
+    void Tick() { Close(); }
+    // The event that lasted longest: how long, of which CPU time, its type and its receiver.
+    QString Longest() const
+    {
+        return QStringLiteral("%1 ms (%2 ms of CPU time) in %3").arg(FLongest / 1e6, 0, 'f', 1).arg(FLongestCpu, 0, 'f', 1).arg(FLongestName);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        Close();
+        FStart = FClock.nsecsElapsed();
+        FStartCpu = ThreadMilliseconds();
+        FType = event->type();
+        FClassName = watched->metaObject()->className();
+        FObjectName = watched->objectName(); // the receiver may be gone when its event ends
+        return false;
+    }
+
+private:
+    const QElapsedTimer &FClock;
+    qint64 FStart = -1;
+    double FStartCpu = 0;
+    QEvent::Type FType = QEvent::None;
+    const char *FClassName = "";
+    QString FObjectName;
+    qint64 FLongest = 0;
+    double FLongestCpu = 0;
+    QString FLongestName;
+
+    void Close()
+    {
+        const qint64 now = FClock.nsecsElapsed();
+        if (FStart >= 0 && now - FStart > FLongest) {
+            FLongest = now - FStart;
+            FLongestCpu = ThreadMilliseconds() - FStartCpu;
+            FLongestName = QStringLiteral("%1 to %2 \"%3\"")
+                               .arg(QLatin1String(QMetaEnum::fromType<QEvent::Type>().valueToKey(FType)),
+                                    QLatin1String(FClassName), FObjectName);
+        }
+        FStart = -1;
+    }
+};
+
 bool AllMade(const TThumbView &view, int first, int last)
 {
     for (int position = first; position <= last; ++position)
@@ -60,30 +125,48 @@ bool AllMade(const TThumbView &view, int first, int last)
     return true;
 }
 
+// The longest time between two ticks of the user-interface thread, split into its own CPU time
+// and the time it waited for a core held by another thread or process.
+struct TStall {
+    qint64 nanoseconds = 0;
+    double cpu = 0;
+    double waiting = 0;
+};
+
 int StripThumbnails(const std::vector<std::string> &args)
 {
     const QString folder = FolderArgument(args);
     TStripBench bench;
+    QElapsedTimer windowClock;
+    windowClock.start();
     bench.window.show();
     QApplication::processEvents(); // the window's first painting is not the strip's
+    const double windowShown = static_cast<double>(windowClock.nsecsElapsed()) / 1e6;
     const TThumbView &view = *bench.strip.ThumbView();
 
     QElapsedTimer clock;
+    const TThreadWaitClock waitClock;
     qint64 lastTick = 0;
-    qint64 longestStall = 0;
     double lastCpu = 0;
+    double lastWait = 0;
+    TStall longest;
     double longestWork = 0; // CPU time between two ticks: the stall that is the strip's own doing
     qint64 visibleAt = -1;
+    TEventWitness witness(clock);
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
+        witness.Tick();
         const qint64 now = clock.nsecsElapsed();
-        longestStall = std::max(longestStall, now - lastTick);
-        lastTick = now;
         const double cpu = ThreadMilliseconds();
+        const double waiting = waitClock.Milliseconds();
+        if (now - lastTick > longest.nanoseconds)
+            longest = {now - lastTick, cpu - lastCpu, waiting - lastWait};
         longestWork = std::max(longestWork, cpu - lastCpu);
+        lastTick = now;
         lastCpu = cpu;
+        lastWait = waiting;
         int visible = 0;
         while (visible < view.Count() && view.EntryRect(visible).left() < view.viewport()->width())
             ++visible;
@@ -98,12 +181,17 @@ int StripThumbnails(const std::vector<std::string> &args)
     const qint64 listed = clock.nsecsElapsed();
     lastTick = listed;
     lastCpu = ThreadMilliseconds();
+    lastWait = waitClock.Milliseconds();
+    witness.Start();
     ticker.start();
     QApplication::exec();
     const qint64 done = clock.nsecsElapsed();
     std::printf("%d pictures: listed in %.1f ms, visible thumbnails in %.1f ms, all in %.1f ms, "
-                "longest stall of the user-interface thread %.1f ms (%.1f ms of its CPU time)\n",
-                view.Count(), listed / 1e6, visibleAt / 1e6, done / 1e6, longestStall / 1e6, longestWork);
+                "longest stall of the user-interface thread %.1f ms (%.1f ms of its CPU time, %.1f ms waiting for a core); "
+                "at most %.1f ms of its CPU time between two ticks; longest event %s; "
+                "the window with its fonts was first painted in %.1f ms before\n",
+                view.Count(), listed / 1e6, visibleAt / 1e6, done / 1e6, longest.nanoseconds / 1e6, longest.cpu,
+                longest.waiting, longestWork, qPrintable(witness.Longest()), windowShown);
     return 0;
 }
 
