@@ -2,8 +2,11 @@
 // prints each listing's time; no thumbnail is made (the event loop never runs).
 // glimmora-bench strip-thumbnails FOLDER: lists the folder into a strip 1200 x 160 pixels
 // large and runs the event loop until every thumbnail is made; prints when the visible ones and
-// all of them were there and the longest stall of the user-interface thread meanwhile. The
-// shared thumbnail cache is $XDG_CACHE_HOME/thumbnails: empty it for a cold run.
+// all of them were there and the longest stall of the user-interface thread meanwhile, split into
+// the thread's own CPU time and its wait for a core (what is left of a stall is time the thread
+// was neither running nor ready: a timer fired late, a lock, or the machine's core taken away by
+// its host), with the event that took most CPU time. The shared thumbnail cache is
+// $XDG_CACHE_HOME/thumbnails: empty it for a cold run.
 #include "BenchSupport.h"
 #include "BenchVerb.h"
 
@@ -62,9 +65,8 @@ int StripList(const std::vector<std::string> &args)
     return 0;
 }
 
-// Watches every event the user-interface thread delivers, so that a stall can be put down to the
-// event that was being handled: an event lasts until the next one starts or the ticker sees the
-// thread again.
+// Watches every event the user-interface thread delivers, to name the one that took most of its
+// CPU time: an event lasts until the next one starts or the ticker sees the thread again.
 class TEventWitness : public QObject {
 public:
     explicit TEventWitness(const QElapsedTimer &clock) : FClock(clock) {}
@@ -74,10 +76,13 @@ public:
 
     // Ends the event under way when the ticker runs.
     void Tick() { Close(); }
-    // The event that lasted longest: how long, of which CPU time, its type and its receiver.
-    QString Longest() const
+    // The event that took most CPU time: how much, in how long, its type and its receiver.
+    QString Costliest() const
     {
-        return QStringLiteral("%1 ms (%2 ms of CPU time) in %3").arg(FLongest / 1e6, 0, 'f', 1).arg(FLongestCpu, 0, 'f', 1).arg(FLongestName);
+        return QStringLiteral("%1 ms of CPU time in %2 ms, %3")
+            .arg(FCostliestCpu, 0, 'f', 1)
+            .arg(static_cast<double>(FCostliestWall) / 1e6, 0, 'f', 1)
+            .arg(FCostliestName);
     }
 
 protected:
@@ -99,17 +104,17 @@ private:
     QEvent::Type FType = QEvent::None;
     const char *FClassName = "";
     QString FObjectName;
-    qint64 FLongest = 0;
-    double FLongestCpu = 0;
-    QString FLongestName;
+    qint64 FCostliestWall = 0;
+    double FCostliestCpu = 0;
+    QString FCostliestName;
 
     void Close()
     {
-        const qint64 now = FClock.nsecsElapsed();
-        if (FStart >= 0 && now - FStart > FLongest) {
-            FLongest = now - FStart;
-            FLongestCpu = ThreadMilliseconds() - FStartCpu;
-            FLongestName = QStringLiteral("%1 to %2 \"%3\"")
+        const double cpu = ThreadMilliseconds() - FStartCpu;
+        if (FStart >= 0 && cpu > FCostliestCpu) {
+            FCostliestWall = FClock.nsecsElapsed() - FStart;
+            FCostliestCpu = cpu;
+            FCostliestName = QStringLiteral("%1 to %2 \"%3\"")
                                .arg(QLatin1String(QMetaEnum::fromType<QEvent::Type>().valueToKey(FType)),
                                     QLatin1String(FClassName), FObjectName);
         }
@@ -188,10 +193,10 @@ int StripThumbnails(const std::vector<std::string> &args)
     const qint64 done = clock.nsecsElapsed();
     std::printf("%d pictures: listed in %.1f ms, visible thumbnails in %.1f ms, all in %.1f ms, "
                 "longest stall of the user-interface thread %.1f ms (%.1f ms of its CPU time, %.1f ms waiting for a core); "
-                "at most %.1f ms of its CPU time between two ticks; longest event %s; "
+                "at most %.1f ms of its CPU time between two ticks; costliest event %s; "
                 "the window with its fonts was first painted in %.1f ms before\n",
                 view.Count(), listed / 1e6, visibleAt / 1e6, done / 1e6, longest.nanoseconds / 1e6, longest.cpu,
-                longest.waiting, longestWork, qPrintable(witness.Longest()), windowShown);
+                longest.waiting, longestWork, qPrintable(witness.Costliest()), windowShown);
     return 0;
 }
 
