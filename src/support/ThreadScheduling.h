@@ -7,7 +7,8 @@
 
 struct TThreadScheduling {
     int niceness = 0;
-    // 0 is the kernel's default; kernels before 6.12 keep no length of their own and report 0.
+    // The length of turns: asked for, 0 means the kernel's default; read back, the length the
+    // kernel gives the thread, or 0 from kernels before 6.12, which keep none per thread.
     std::uint64_t sliceNanoseconds = 0;
 };
 

@@ -33,16 +33,17 @@ TEST(ThreadSchedulingTest, AThreadTakesTheNicenessAndTheTurnsItAsksFor)
     EXPECT_EQ(ThisThreadsScheduling().niceness, caller.niceness) << "the calling thread is left alone";
 }
 
-TEST(ThreadSchedulingTest, TheDefaultTurnsAreAskedForWithZero)
+TEST(ThreadSchedulingTest, AskingForNoLengthGivesBackTheDefaultTurns)
 {
+    TThreadScheduling before;
     TThreadScheduling after;
     OnNewThread([&] {
-        const int niceness = ThisThreadsScheduling().niceness;
-        ASSERT_TRUE(SetThisThreadsScheduling({niceness, 20'000'000}));
-        ASSERT_TRUE(SetThisThreadsScheduling({niceness, 0}));
+        before = ThisThreadsScheduling();
+        ASSERT_TRUE(SetThisThreadsScheduling({before.niceness, 20'000'000}));
+        ASSERT_TRUE(SetThisThreadsScheduling({before.niceness, 0}));
         after = ThisThreadsScheduling();
     });
-    EXPECT_EQ(after.sliceNanoseconds, 0u);
+    EXPECT_EQ(after.sliceNanoseconds, before.sliceNanoseconds);
 }
 
 } // namespace

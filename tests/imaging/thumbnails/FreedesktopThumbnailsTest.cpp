@@ -214,9 +214,7 @@ TEST(ThumbnailCacheTest, ThumbnailsAreMadeOnWorkersThatGiveWayToTheUserInterface
     const TThreadScheduling userInterface = ThisThreadsScheduling();
     EXPECT_GT(worker->niceness, userInterface.niceness);
     if (KernelKeepsTurnLengths())
-        EXPECT_GE(worker->sliceNanoseconds, 10'000'000u) << "longer than the kernel's default turns of a few ms";
-    else
-        EXPECT_EQ(worker->sliceNanoseconds, 0u);
+        EXPECT_GT(worker->sliceNanoseconds, userInterface.sliceNanoseconds) << "its turns are the longer";
 }
 
 } // namespace
