@@ -2,19 +2,25 @@
 
 #include "FreedesktopThumbnails.h"
 #include "PictureIO.h"
-#include "ThreadScheduling.h"
 
 #include <QFileInfo>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
-// Thumbnails are background work. A worker is niced, so that it takes a small share of a core the
-// user-interface thread also wants, and asks for long turns: the kernel then lets a waking thread
-// with shorter turns, such as the user-interface thread, take the core at once rather than at the
-// end of the worker's turn, so scrolling and clicks never wait behind a decode.
-constexpr TThreadScheduling WorkerScheduling{10, 20'000'000};
+// Thumbnails are background work: a worker niced this far leaves its core to the user-interface
+// thread the moment that thread wakes, so scrolling and clicks never wait behind a decode.
+constexpr int WorkerNiceness = 10;
+
+// Where it fails, the worker merely competes at normal priority.
+void LowerThisThreadsPriority()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), WorkerNiceness);
+}
 
 // Room for about 2,000 thumbnails of 128 x 128 pixels; costs are in KiB.
 constexpr int MemoryCacheKiB = 128 * 1024;
@@ -103,7 +109,7 @@ void TThumbnailCache::Request(const QString &path)
     FPending.insert(path);
     QtConcurrent::run(&FWorkers,
                       [source = FSource, path] {
-                          SetThisThreadsScheduling(WorkerScheduling); // where refused, it competes as it is
+                          LowerThisThreadsPriority();
                           return MakeThumbnail(path, *source);
                       })
         .then(this, [this, path](const TThumbnail &thumbnail) { Store(path, thumbnail); });

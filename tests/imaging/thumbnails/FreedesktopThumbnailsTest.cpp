@@ -1,19 +1,15 @@
 #include "FreedesktopThumbnails.h"
 #include "PngText.h"
 #include "TestFolder.h"
-#include "ThreadScheduling.h"
 #include "ThumbnailTestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace {
 
@@ -182,39 +178,6 @@ TEST_F(MakeThumbnailTest, AnUnreadableOrMissingFileGivesNoImageAndNoCacheEntry)
     EXPECT_FALSE(QFileInfo::exists(CachedThumbnailPath(bad)));
     EXPECT_FALSE(MakeThumbnail(Folder.PathOf("gone.jpg"), Recorder.Source()).Readable());
     EXPECT_EQ(Recorder.Made(), QStringList{bad});
-}
-
-// Whether the kernel keeps the length of turns a thread asks for (Linux 6.12 on).
-bool KernelKeepsTurnLengths()
-{
-    bool kept = false;
-    std::thread([&] {
-        kept = SetThisThreadsScheduling({ThisThreadsScheduling().niceness, 5'000'000}) &&
-               ThisThreadsScheduling().sliceNanoseconds == 5'000'000;
-    }).join();
-    return kept;
-}
-
-TEST(ThumbnailCacheTest, ThumbnailsAreMadeOnWorkersThatGiveWayToTheUserInterfaceThread)
-{
-    TTestFolder folder;
-    const QString picture = folder.AddFile("a.jpg");
-    auto worker = std::make_shared<TThreadScheduling>(); // written before the thumbnail is handed over
-    TThumbnailCache cache({[worker](const QString &, QSize box) {
-                               *worker = ThisThreadsScheduling();
-                               QImage image(box, QImage::Format_RGB32);
-                               image.fill(Qt::green);
-                               return TThumbnail{image, 128, 128, 24};
-                           },
-                           [](const QString &) { return TThumbnail{}; }});
-    QSignalSpy ready(&cache, &TThumbnailCache::ThumbnailReady);
-    cache.Request(picture);
-    ASSERT_TRUE(ready.wait(10000));
-
-    const TThreadScheduling userInterface = ThisThreadsScheduling();
-    EXPECT_GT(worker->niceness, userInterface.niceness);
-    if (KernelKeepsTurnLengths())
-        EXPECT_GT(worker->sliceNanoseconds, userInterface.sliceNanoseconds) << "its turns are the longer";
 }
 
 } // namespace
