@@ -1,8 +1,10 @@
 // The walk over a JPEG file's markers that loading and thumbnails make before any pixel is
 // decoded: the frame header and quality, the Exif orientation and thumbnail, and the reduced
-// decode they lead to. Bad input is refused with an EPictureError and nothing else; what is
-// accepted agrees with itself.
+// decode they lead to; and for small pictures the full decode in two parts that large ones get.
+// Bad input is refused with an EPictureError and nothing else; what is accepted agrees with
+// itself.
 #include "JpegCodec.h"
+#include "JpegOnTwoCores.h"
 #include "PictureError.h"
 #include "PictureMetadata.h"
 
@@ -15,6 +17,22 @@ void Require(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// A picture decoded in two parts is the one decoded on one thread, wherever the parts meet.
+void CheckTwoParts(QByteArrayView bytes, const TJpegInfo &info)
+{
+    if (qint64(info.width) * info.height > 256 * 256)
+        return;
+    QImage oneThread;
+    QImage twoParts(info.width, info.height, QImage::Format_RGB32);
+    try {
+        oneThread = DecodeJpeg(bytes);
+        DecodeJpegInTwoParts(bytes, twoParts, info.height / 2);
+    } catch (const EPictureError &) {
+        return;
+    }
+    Require(twoParts == oneThread);
 }
 
 // The frame header read from the markers is the one the decoder works from.
@@ -35,6 +53,7 @@ void CheckMarkers(QByteArrayView bytes)
     }
     Require(reduced.format() == QImage::Format_RGB32);
     Require(reduced.width() == (info.width + 7) / 8 && reduced.height() == (info.height + 7) / 8);
+    CheckTwoParts(bytes, info);
 }
 
 } // namespace
