@@ -2,6 +2,18 @@
 
 #include <limits>
 
+namespace {
+
+// Below this size a second thread costs more than it saves.
+constexpr long long minimumTwoCorePixels = 1 << 20;
+
+} // namespace
+
+bool WorthUsingTwoCores(int width, int height)
+{
+    return static_cast<long long>(width) * height >= minimumTwoCorePixels && std::thread::hardware_concurrency() >= 2;
+}
+
 TBandPipeline::TBandPipeline(int bands, int slots, std::function<void(int band)> produce)
     : bands_(bands), slots_(slots), produce_(std::move(produce)), producer_(&TBandPipeline::Produce, this)
 {

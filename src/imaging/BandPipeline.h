@@ -5,6 +5,9 @@
 #include <functional>
 #include <thread>
 
+// Whether reading, writing or coding a picture this large gains from a second thread here.
+bool WorthUsingTwoCores(int width, int height);
+
 // Two stages of work over a picture's bands, one on each core: a producer on its own thread
 // makes bands 0, 1, 2... into a ring of slots (band b into slot b % slots) while the calling
 // thread consumes them in order. The producer runs ahead by at most the ring's size and reuses a

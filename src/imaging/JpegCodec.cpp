@@ -1,5 +1,6 @@
 #include "JpegCodec.h"
 
+#include "BandPipeline.h"
 #include "JpegOnTwoCores.h"
 #include "PictureError.h"
 #include "PictureLimits.h"

@@ -25,9 +25,6 @@ namespace {
 // (photos at quality 90: skipping through 24 megapixels costs about 42 ms, decoding them 100 ms).
 constexpr double readingShare = 0.45;
 
-// Below this size a second thread costs more than it saves.
-constexpr long long minimumTwoPartPixels = 1 << 20;
-
 // libjpeg reports a fatal error through error_exit, which must not return: it jumps back to the
 // part's set-up. Warnings (a corrupt stretch decodes as grey) leave the picture usable, except
 // running out of data, after which the rest of the picture is not what the file should hold.
@@ -399,9 +396,4 @@ int BalancedSplitRow(int height)
     // The upper part decodes k rows; the lower one reads k rows and decodes the other h - k:
     // k = r k + (h - k) gives k = h / (2 - r).
     return static_cast<int>(height / (2.0 - readingShare));
-}
-
-bool WorthUsingTwoCores(int width, int height)
-{
-    return static_cast<long long>(width) * height >= minimumTwoPartPixels && std::thread::hardware_concurrency() >= 2;
 }

@@ -20,6 +20,3 @@ int BalancedSplitRow(int height);
 // compresses the bands already converted. The bytes are exactly those of an encode on one
 // thread. Throws EPictureError.
 QByteArray EncodeJpegOnTwoCores(const QImage &picture, int quality, bool progressive);
-
-// Whether decoding or encoding a picture this large gains from a second thread here.
-bool WorthUsingTwoCores(int width, int height);

@@ -30,9 +30,6 @@ int RowsPerBlock(qsizetype rowBytes)
     return static_cast<int>(std::max<qsizetype>(1, blockBytes / rowBytes));
 }
 
-// Below this size a second thread costs more than it saves.
-constexpr qint64 minimumTwoPartPixels = qint64(1) << 20;
-
 qsizetype FileRowBytes(const TPnmHeader &header)
 {
     return qsizetype(header.width) * header.channels * (header.maxValue > 255 ? 2 : 1);
@@ -324,7 +321,7 @@ QImage ReadPnmPixels(QIODevice &in, const TPnmHeader &header)
     QImage picture = AllocatePicture(header.width, header.height, QImage::Format_RGB32);
     const TRowUnpacker unpacker(header);
     auto *file = qobject_cast<QFileDevice *>(&in);
-    if (file && file->handle() >= 0 && qint64(header.width) * header.height >= minimumTwoPartPixels)
+    if (file && file->handle() >= 0 && WorthUsingTwoCores(header.width, header.height))
         ReadInTwoParts(file->handle(), in.pos(), unpacker, picture);
     else
         unpacker.Unpack(picture.bits(), picture.bytesPerLine(), 0, header.height, [&](std::uint8_t *block, int, int rows) {
@@ -341,20 +338,21 @@ void WritePnm(const QImage &picture, bool grey, QIODevice &out)
                                std::to_string(source.height()) + "\n255\n";
     Write(out, header.data(), static_cast<qint64>(header.size()));
     const TRowPacker packer(source, grey);
-    std::array<std::vector<std::uint8_t>, 2> blocks;
-    for (std::vector<std::uint8_t> &block : blocks)
-        block.resize(static_cast<std::size_t>(packer.BlockBytes()));
     const auto write = [&](int index, const std::vector<std::uint8_t> &block) {
         Write(out, reinterpret_cast<const char *>(block.data()), packer.BytesOf(index));
     };
-    if (qint64(source.width()) * source.height() < minimumTwoPartPixels) {
+    if (!WorthUsingTwoCores(source.width(), source.height())) {
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(packer.BlockBytes()));
         for (int index = 0; index < packer.BlockCount(); ++index) {
-            packer.Pack(index, blocks[0]);
-            write(index, blocks[0]);
+            packer.Pack(index, block);
+            write(index, block);
         }
         return;
     }
     // Packing the next block on another core while this one is written.
+    std::array<std::vector<std::uint8_t>, 2> blocks;
+    for (std::vector<std::uint8_t> &block : blocks)
+        block.resize(static_cast<std::size_t>(packer.BlockBytes()));
     TBandPipeline packing(packer.BlockCount(), int(blocks.size()),
                           [&](int index) { packer.Pack(index, blocks[std::size_t(index) % blocks.size()]); });
     for (int index = 0; index < packer.BlockCount() && packing.WaitFor(index); ++index) {

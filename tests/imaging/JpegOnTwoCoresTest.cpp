@@ -1,6 +1,7 @@
 // A JPEG decoded in two parts on two threads must give exactly the pixels of a decode on one
 // thread, whatever its sampling, restart markers and the row where the parts meet, and must fail
 // the same way on a damaged file.
+#include "BandPipeline.h"
 #include "JpegCodec.h"
 #include "JpegOnTwoCores.h"
 #include "PictureError.h"
