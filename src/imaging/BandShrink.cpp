@@ -29,8 +29,12 @@ typedef uint16_t TChannelSums __attribute__((vector_size(8)));
 
 // Blocks of columns are written and averaged a strip at a time, so that the strip's pixels stay
 // in the nearest cache between writing and summing, and its column sums between summing and
-// averaging.
-constexpr int BlocksPerStrip = 64;
+// averaging. Strips of whole blocks some 96 pixels wide (six cache lines of each row) measured
+// fastest: strips of 340 pixels made a 24 MP pass writing into another picture 15% slower, and
+// narrower ones pay more for the calls than they save.
+constexpr int StripPixels = 96;
+// Blocks are at least two pixels wide.
+constexpr int MostBlocksPerStrip = StripPixels / 2;
 
 // sums becomes the column sums of columns left..right over rows first..end of from.
 __attribute__((target_clones("avx2", "default")))
@@ -103,9 +107,10 @@ void ShrinkRows(const TConstPixelRows &from, int first, int end, const std::vect
                 const TWritePart &writePart)
 {
     const int blocks = int(columnEdges.size()) - 1;
-    uint16_t blockSums[4 * BlocksPerStrip];
-    for (int firstBlock = 0; firstBlock < blocks; firstBlock += BlocksPerStrip) {
-        const int endBlock = std::min(blocks, firstBlock + BlocksPerStrip);
+    const int blocksPerStrip = std::clamp(StripPixels * blocks / columnEdges.back(), 1, MostBlocksPerStrip);
+    uint16_t blockSums[4 * MostBlocksPerStrip];
+    for (int firstBlock = 0; firstBlock < blocks; firstBlock += blocksPerStrip) {
+        const int endBlock = std::min(blocks, firstBlock + blocksPerStrip);
         const int left = columnEdges[size_t(firstBlock)];
         const int right = columnEdges[size_t(endBlock)];
         sums.resize(size_t(right - left) * 4);

@@ -75,7 +75,8 @@ TEST_P(BandShrinkTest, LooksLikeQtSmoothScaling)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BandShrinkTest,
                          testing::Values(TSizeCase{{600, 400}, {90, 60}}, TSizeCase{{640, 480}, {320, 240}},
-                                         TSizeCase{{1000, 300}, {97, 29}}, TSizeCase{{333, 777}, {41, 100}}));
+                                         TSizeCase{{1000, 300}, {97, 29}}, TSizeCase{{333, 777}, {41, 100}},
+                                         TSizeCase{{1280, 2}, {10, 1}})); // blocks wider than a strip
 
 TEST(BandShrink, AveragesEachBlockRoundingToNearest)
 {
