@@ -1,7 +1,9 @@
 #include "JpegCodec.h"
 
 #include "BandPipeline.h"
+#include "JpegEighth.h"
 #include "JpegOnTwoCores.h"
+#include "JpegSegments.h"
 #include "PictureError.h"
 #include "PictureLimits.h"
 
@@ -163,33 +165,13 @@ void ConvertInvertedCmykToRgb32(QImage &picture)
 
 TJpegInfo ReadJpegInfo(QByteArrayView data)
 {
-    const auto *bytes = Bytes(data);
-    const qsizetype size = data.size();
-    if (size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    if (data.size() < 4 || Bytes(data)[0] != 0xFF || Bytes(data)[1] != 0xD8)
         throw EPictureError("the file is not a JPEG file");
     TJpegInfo info;
     bool frameFound = false;
-    qsizetype at = 2;
-    while (at + 4 <= size) {
-        if (bytes[at] != 0xFF) {
-            ++at;
-            continue;
-        }
-        const int marker = bytes[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)
-            break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        const qsizetype length = bytes[at + 2] << 8 | bytes[at + 3];
-        if (length < 2 || at + 2 + length > size)
-            break;
-        const QByteArrayView payload = data.sliced(at + 4, length - 2);
+    ForEachJpegSegment(data, [&](int marker, QByteArrayView payload) {
+        if (marker == 0xDA)
+            return false;
         if (IsFrameMarker(marker) && payload.size() >= 6) {
             const auto *frame = Bytes(payload);
             info.height = frame[1] << 8 | frame[2];
@@ -202,8 +184,8 @@ TJpegInfo ReadJpegInfo(QByteArrayView data)
             if (ReadLuminanceTable(payload, table))
                 info.quality = EstimateQuality(table);
         }
-        at += 2 + length;
-    }
+        return true;
+    });
     if (!frameFound)
         throw EPictureError("the JPEG file has no frame header (truncated or corrupt)");
     return info;
@@ -227,6 +209,11 @@ QImage DecodeJpeg(QByteArrayView data, QSize minimumSize)
     const tjscalingfactor scale = ChooseScale(width, height, minimumSize);
     QImage picture = AllocatePicture(ScaledSize(width, scale), ScaledSize(height, scale), QImage::Format_RGB32);
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+    if (!cmyk && !progressive && scale.num == 1 && scale.denom == 8) {
+        QImage eighth = DecodeJpegEighth(data, WorthUsingTwoCores(width, height) ? 0.5 : 0.0);
+        if (!eighth.isNull())
+            return eighth;
+    }
     // A progressive file is read whole before any row is decoded, so only a sequential one gains.
     if (!cmyk && !progressive && picture.size() == QSize(width, height) && WorthUsingTwoCores(width, height)) {
         DecodeJpegInTwoParts(data, picture, BalancedSplitRow(height));

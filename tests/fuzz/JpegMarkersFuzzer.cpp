@@ -1,9 +1,11 @@
 // The walk over a JPEG file's markers that loading and thumbnails make before any pixel is
 // decoded: the frame header and quality, the Exif orientation and thumbnail, and the reduced
-// decode they lead to; and for small pictures the full decode in two parts that large ones get.
+// decode they lead to; for small pictures the full decode in two parts that large ones get; and
+// the eighth-size picture from the blocks' DC terms, on one thread and on two.
 // Bad input is refused with an EPictureError and nothing else; what is accepted agrees with
 // itself.
 #include "JpegCodec.h"
+#include "JpegEighth.h"
 #include "JpegOnTwoCores.h"
 #include "PictureError.h"
 #include "PictureMetadata.h"
@@ -35,6 +37,19 @@ void CheckTwoParts(QByteArrayView bytes, const TJpegInfo &info)
     Require(twoParts == oneThread);
 }
 
+// The eighth-size picture from the DC terms is the same wherever the second thread starts
+// reading, and is the size the frame header gives.
+void CheckEighth(QByteArrayView bytes, const TJpegInfo &info)
+{
+    const QImage oneThread = DecodeJpegEighth(bytes, 0.0);
+    for (const double at : {0.3, 0.5}) {
+        const QImage split = DecodeJpegEighth(bytes, at);
+        Require(split.isNull() || split == oneThread);
+        Require(!oneThread.isNull() || split.isNull());
+    }
+    Require(oneThread.isNull() || oneThread.size() == QSize((info.width + 7) / 8, (info.height + 7) / 8));
+}
+
 // The frame header read from the markers is the one the decoder works from.
 void CheckMarkers(QByteArrayView bytes)
 {
@@ -45,6 +60,7 @@ void CheckMarkers(QByteArrayView bytes)
         return;
     }
     Require(info.quality >= 0 && info.quality <= 100);
+    CheckEighth(bytes, info);
     QImage reduced;
     try {
         reduced = DecodeJpeg(bytes, QSize(1, 1));

@@ -4,79 +4,15 @@
 #include "BandPipeline.h"
 #include "JpegCodec.h"
 #include "JpegOnTwoCores.h"
+#include "JpegTestFiles.h"
 #include "PictureError.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio> // jpeglib.h uses FILE without including its header
-
-#include <jpeglib.h>
-
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-struct TJpegKind {
-    const char *name;
-    int components;     // 1 grey, 3 colour
-    int lumaH, lumaV;   // sampling factors of the luma; the chroma's are 1
-    int restartRows;    // 0: no restart markers
-};
-
-void PrintTo(const TJpegKind &kind, std::ostream *out)
-{
-    *out << kind.name;
-}
-
-// Photo-like with fine grain, so that the coded data is as dense as a photo's.
-QImage GrainyPhoto(int width, int height)
-{
-    QImage picture = MakePhotoLike(width, height);
-    std::srand(7);
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int grain = std::rand() % 41 - 20;
-            row[x] = qRgb(std::clamp(qRed(row[x]) + grain, 0, 255), std::clamp(qGreen(row[x]) - grain, 0, 255),
-                          std::clamp(qBlue(row[x]) + grain / 2, 0, 255));
-        }
-    }
-    return picture;
-}
-
-QByteArray EncodeWith(const QImage &picture, const TJpegKind &kind)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(picture.width());
-    info.image_height = static_cast<JDIMENSION>(picture.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    if (kind.components == 1)
-        jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.comp_info[0].h_samp_factor = kind.lumaH;
-    info.comp_info[0].v_samp_factor = kind.lumaV;
-    info.restart_in_rows = kind.restartRows;
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uchar *>(picture.constScanLine(static_cast<int>(info.next_scanline)));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return bytes;
-}
 
 QImage DecodedInTwoParts(const QByteArray &jpeg, QSize size, int splitRow)
 {
