@@ -369,25 +369,28 @@ QByteArray EncodeJpegOnTwoCores(const QImage &picture, int quality, bool progres
     const unsigned long capacity = tjBufSize(picture.width(), picture.height(), TJSAMP_420);
     if (capacity == static_cast<unsigned long>(-1))
         throw EPictureError("the picture is too large for a JPEG file");
-    // libjpeg's memory destination grows a buffer that is too small, which this one never is.
-    const std::unique_ptr<unsigned char, decltype(&std::free)> buffer(static_cast<unsigned char *>(std::malloc(capacity)),
-                                                                      &std::free);
-    if (!buffer)
-        throw std::bad_alloc();
+    // libjpeg's memory destination grows a buffer that is too small, which this one never is; the
+    // file is written straight into what is returned, whose pages past the file's end are never
+    // touched.
+    QByteArray encoded(static_cast<qsizetype>(capacity), Qt::Uninitialized);
+    auto *buffer = reinterpret_cast<unsigned char *>(encoded.data());
     const TYccPlanes planes(picture.size());
     TBandConversion conversion(picture, planes);
     TBandPipeline pipeline(TBandConversion::BandCount(picture), ringRows / bandRows,
                            [&](int band) { conversion.Convert(band); });
     TCompression job{&planes, &pipeline, static_cast<JDIMENSION>(picture.width()),
                      static_cast<JDIMENSION>(picture.height()), std::clamp(quality, 1, 100), progressive,
-                     buffer.get(), capacity};
+                     buffer, capacity};
     Compress(job);
     pipeline.Finish();
     if (job.failed)
         throw EPictureError("the JPEG encoder failed (" + std::string(job.errors.message) + ")");
+    if (job.output == buffer) {
+        encoded.truncate(static_cast<qsizetype>(job.outputSize));
+        return encoded;
+    }
     // Only a finished encode moves the output, and only into a buffer of libjpeg's that is now ours.
-    const std::unique_ptr<unsigned char, decltype(&std::free)> grown(job.output == buffer.get() ? nullptr : job.output,
-                                                                     &std::free);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> grown(job.output, &std::free);
     return QByteArray(reinterpret_cast<const char *>(job.output), static_cast<qsizetype>(job.outputSize));
 }
 

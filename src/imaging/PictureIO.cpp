@@ -175,20 +175,19 @@ void EncodeTiff(const QImage &picture, TTiffCompression compression, QIODevice &
         EncodeWithQt(picture, "tiff", out, -1, compression == TTiffCompression::None ? 0 : 1);
 }
 
+// Every writable format but JPEG and PNG, whose encoders give the whole file (EncodeInMemory).
 void Encode(const TPictureFormat &format, const QString &extension, const QImage &picture,
             const TPictureParams &params, QIODevice &out)
 {
     switch (format.format) {
     case Tiff: EncodeTiff(picture, params.tiffCompression, out); break;
     case Gif: WriteAll(out, EncodeGif(picture)); break;
-    case Jpeg: WriteAll(out, EncodeJpeg(picture, params.jpegQuality, params.jpegProgressive)); break;
     case Bmp: EncodeWithQt(picture, "bmp", out); break;
     case Ico:
         if (picture.width() > 256 || picture.height() > 256)
             throw EPictureError("an icon is at most 256 x 256 pixels");
         EncodeWithQt(picture, "ico", out);
         break;
-    case Png: WriteAll(out, EncodePng(picture, params.pngCompression)); break;
     case Pxm: EncodePxm(picture, extension, out); break;
     case Wbmp: EncodeWithQt(picture.convertToFormat(QImage::Format_Mono), "wbmp", out); break;
     case Jp2:
@@ -202,6 +201,24 @@ void Encode(const TPictureFormat &format, const QString &extension, const QImage
     case Tga: WriteAll(out, EncodeTga(picture)); break;
     case Psd: WriteAll(out, EncodePsd(picture)); break;
     default: CannotWrite(format);
+    }
+}
+
+// The file in memory, where Exiv2 can add metadata: as its encoder gives it, or written into a
+// buffer.
+QByteArray EncodeInMemory(const TPictureFormat &format, const QString &extension, const QImage &picture,
+                          const TPictureParams &params)
+{
+    switch (format.format) {
+    case Jpeg: return EncodeJpeg(picture, params.jpegQuality, params.jpegProgressive);
+    case Png: return EncodePng(picture, params.pngCompression);
+    default: {
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        Encode(format, extension, picture, params, buffer);
+        return encoded;
+    }
     }
 }
 
@@ -441,10 +458,7 @@ void SavePicture(const QImage &picture, const QString &fileName, const TPictureP
                 Encode(format, extension, picture, params, file);
                 return;
             }
-            QByteArray encoded;
-            QBuffer buffer(&encoded);
-            buffer.open(QIODevice::WriteOnly);
-            Encode(format, extension, picture, params, buffer);
+            const QByteArray encoded = EncodeInMemory(format, extension, picture, params);
             WriteAll(file, params.metadata
                                ? WritePictureMetadata(encoded, *params.metadata, picture, params.orientation != 1)
                                : encoded);
