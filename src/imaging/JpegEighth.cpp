@@ -20,12 +20,12 @@ namespace {
 // ---- Huffman tables
 
 // Codes up to this long are looked up in one step; longer ones (rare) are searched by length.
-constexpr int FastBits = 10;
+constexpr int FastBits = 12;
 
 // A Huffman table for decoding: for each code, an entry the caller chose for its symbol (never 0).
 class THuffmanTable {
 public:
-    using TEntryOf = uint16_t (*)(int length, int symbol);
+    using TEntryOf = uint32_t (*)(int length, int symbol);
 
     // counts[L - 1] codes of length L for the symbols in code order. False when the counts do not
     // make a code (one would be all ones or longer than its length allows).
@@ -51,16 +51,32 @@ public:
         return true;
     }
 
+    // Where the lookup bits hold a second whole code after the first, join(first, second) makes
+    // the entry of the two.
+    void JoinPairs(uint32_t (*join)(uint32_t first, uint32_t second), int (*bitsOf)(uint32_t entry))
+    {
+        const std::array<uint32_t, 1 << FastBits> single = fast_;
+        for (size_t bits = 0; bits < single.size(); ++bits) {
+            const uint32_t first = single[bits];
+            const int used = first ? bitsOf(first) : FastBits;
+            if (used >= FastBits)
+                continue;
+            const uint32_t second = single[(bits << used) & (single.size() - 1)];
+            if (second && bitsOf(second) <= FastBits - used)
+                fast_[bits] = join(first, second);
+        }
+    }
+
     // The entry of the code at the head of window (left-aligned, at least 16 bits valid); 0 when
     // the bits start no code of the table.
-    uint16_t Entry(uint64_t window) const
+    uint32_t Entry(uint64_t window) const
     {
-        const uint16_t fast = fast_[window >> (64 - FastBits)];
+        const uint32_t fast = fast_[window >> (64 - FastBits)];
         return fast ? fast : Slow(window);
     }
 
 private:
-    uint16_t Slow(uint64_t window) const
+    uint32_t Slow(uint64_t window) const
     {
         for (int length = FastBits + 1; length <= 16; ++length) {
             const auto code = int32_t(window >> (64 - length));
@@ -70,27 +86,48 @@ private:
         return 0;
     }
 
-    std::array<uint16_t, 1 << FastBits> fast_{};
+    std::array<uint32_t, 1 << FastBits> fast_{};
     std::array<int32_t, 17> maxCode_{};
     std::array<int32_t, 17> firstIndex_{}; // a code's symbol index, less the code
-    std::array<uint16_t, 256> entries_{};
+    std::array<uint32_t, 256> entries_{};
 };
 
-// A DC code: its length, and in the high byte the size of the difference that follows it.
-uint16_t DcEntry(int length, int symbol)
+// A DC code: its length, and in the second byte the size of the difference that follows it.
+uint32_t DcEntry(int length, int symbol)
 {
-    return uint16_t(length | symbol << 8);
+    return uint32_t(length | symbol << 8);
 }
 
-// An AC code: the bits it takes with the value that follows it, and in the high byte how far it
-// moves along the block (64: to its end).
-uint16_t AcEntry(int length, int symbol)
-{
-    const int run = symbol >> 4;
-    const int size = symbol & 15;
-    const int advance = size ? run + 1 : run == 15 ? 16 : 64;
-    return uint16_t((length + size) | advance << 8);
-}
+// AC codes are stepped over one or two at a time. An entry holds the bits the first code takes
+// with the value that follows it; how far it moves along the block (64: to its end); the bits
+// both codes take with their values; and how much further the second moves (0 without one).
+struct TAcStep {
+    static int FirstBits(uint32_t entry) { return int(entry & 0xFF); }
+    static int FirstAdvance(uint32_t entry) { return int(entry >> 8 & 0xFF); }
+    static int BothBits(uint32_t entry) { return int(entry >> 16 & 0xFF); }
+    static int SecondAdvance(uint32_t entry) { return int(entry >> 24); }
+
+    static uint32_t Make(int firstBits, int firstAdvance, int bothBits, int secondAdvance)
+    {
+        return uint32_t(firstBits | firstAdvance << 8 | bothBits << 16 | secondAdvance << 24);
+    }
+
+    static uint32_t Single(int length, int symbol)
+    {
+        const int run = symbol >> 4;
+        const int size = symbol & 15;
+        const int advance = size ? run + 1 : run == 15 ? 16 : 64;
+        return Make(length + size, advance, length + size, 0);
+    }
+
+    // Nothing follows a code that ends the block in the same look-up.
+    static uint32_t Join(uint32_t first, uint32_t second)
+    {
+        if (FirstAdvance(first) >= 64)
+            return first;
+        return Make(FirstBits(first), FirstAdvance(first), FirstBits(first) + FirstBits(second), FirstAdvance(second));
+    }
+};
 
 // ---- The scan
 
@@ -193,8 +230,9 @@ bool ReadHuffmanTables(QByteArrayView payload, TScan &scan)
                 return false;
             scan.dcDefined[size_t(id)] = true;
         } else {
-            if (!scan.acTables[size_t(id)].Build(counts, symbols, AcEntry))
+            if (!scan.acTables[size_t(id)].Build(counts, symbols, TAcStep::Single))
                 return false;
+            scan.acTables[size_t(id)].JoinPairs(TAcStep::Join, TAcStep::FirstBits);
             scan.acDefined[size_t(id)] = true;
         }
         at += 17 + symbolCount;
@@ -421,19 +459,22 @@ int Extend(uint32_t bits, int size)
 inline bool ReadBlock(TBitReader &reader, const TComponent &component, int &difference)
 {
     reader.Refill();
-    const uint16_t dc = component.dc->Entry(reader.Window());
+    const uint32_t dc = component.dc->Entry(reader.Window());
     if (!dc)
         return false;
-    reader.Skip(dc & 0xFF);
-    const int size = dc >> 8;
+    reader.Skip(int(dc & 0xFF));
+    const int size = int(dc >> 8);
     difference = size ? Extend(reader.Take(size), size) : 0;
     for (int k = 1; k < 64;) {
         reader.Refill();
-        const uint16_t ac = component.ac->Entry(reader.Window());
+        const uint32_t ac = component.ac->Entry(reader.Window());
         if (!ac)
             return false;
-        reader.Skip(ac & 0xFF);
-        k += ac >> 8;
+        // The second code counts only when the first leaves the block unfinished.
+        k += TAcStep::FirstAdvance(ac);
+        const bool both = k < 64;
+        reader.Skip(both ? TAcStep::BothBits(ac) : TAcStep::FirstBits(ac));
+        k += both ? TAcStep::SecondAdvance(ac) : 0;
     }
     return true;
 }
