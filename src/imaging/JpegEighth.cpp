@@ -871,7 +871,8 @@ QImage EighthPicture(const TScan &scan, const TDcPlanes &planes)
 QImage DecodeJpegEighth(QByteArrayView data, double secondPartAt, int64_t *secondThreadBlocks)
 {
     int64_t blocksAhead = 0;
-    TScan scan;
+    const auto held = std::make_unique<TScan>(); // its look-up tables are too large for a thread's stack
+    TScan &scan = *held;
     const std::optional<qsizetype> codedStart = ReadHeaders(data, scan);
     if (!codedStart)
         return {};
