@@ -207,13 +207,13 @@ QImage DecodeJpeg(QByteArrayView data, QSize minimumSize)
     if (progressive && CountScans(data) > maxScans)
         throw EPictureError("the JPEG file has more than " + std::to_string(maxScans) + " scans");
     const tjscalingfactor scale = ChooseScale(width, height, minimumSize);
-    QImage picture = AllocatePicture(ScaledSize(width, scale), ScaledSize(height, scale), QImage::Format_RGB32);
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     if (!cmyk && !progressive && scale.num == 1 && scale.denom == 8) {
         QImage eighth = DecodeJpegEighth(data, WorthUsingTwoCores(width, height) ? 0.5 : 0.0);
         if (!eighth.isNull())
             return eighth;
     }
+    QImage picture = AllocatePicture(ScaledSize(width, scale), ScaledSize(height, scale), QImage::Format_RGB32);
     // A progressive file is read whole before any row is decoded, so only a sequential one gains.
     if (!cmyk && !progressive && picture.size() == QSize(width, height) && WorthUsingTwoCores(width, height)) {
         DecodeJpegInTwoParts(data, picture, BalancedSplitRow(height));
