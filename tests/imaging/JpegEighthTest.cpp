@@ -1,7 +1,7 @@
 // A JPEG's eighth-size picture made from its blocks' DC terms: the same whichever part of the
-// coded data the second thread reads; libjpeg's own 1/8 picture where no colour plane is
-// subsampled, and close to it where one is; nothing for the files it leaves to the decoder and
-// for damaged ones, which the decoder then reports as before.
+// coded data the second thread reads; libjpeg's own 1/8 picture, but where colour is subsampled
+// both ways, close to it; nothing for the files it leaves to the decoder and for damaged ones,
+// which the decoder then reports as before.
 #include "BandPipeline.h"
 #include "JpegCodec.h"
 #include "JpegEighth.h"
