@@ -6,7 +6,6 @@
 #include "JpegCodec.h"
 #include "JpegEighth.h"
 #include "JpegTestFiles.h"
-#include "PictureError.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -138,12 +137,7 @@ TEST(EighthDecodeDamage, GivesNothingAndTheDecoderReportsIt)
         EXPECT_TRUE(DecodeJpegEighth(c.file, 0.5).isNull()) << c.name;
         if (!c.error)
             continue;
-        std::string error = "no error";
-        try {
-            DecodeJpeg(c.file, QSize(1, 1));
-        } catch (const EPictureError &e) {
-            error = e.what();
-        }
+        const std::string error = ErrorOf([&] { DecodeJpeg(c.file, QSize(1, 1)); });
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
     }
 }

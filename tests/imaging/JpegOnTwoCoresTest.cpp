@@ -5,7 +5,6 @@
 #include "JpegCodec.h"
 #include "JpegOnTwoCores.h"
 #include "JpegTestFiles.h"
-#include "PictureError.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +18,6 @@ QImage DecodedInTwoParts(const QByteArray &jpeg, QSize size, int splitRow)
     QImage picture(size, QImage::Format_RGB32);
     DecodeJpegInTwoParts(jpeg, picture, splitRow);
     return picture;
-}
-
-std::string ErrorOf(const std::function<void()> &decode)
-{
-    try {
-        decode();
-    } catch (const EPictureError &error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 class TwoPartDecode : public testing::TestWithParam<TJpegKind> {};

@@ -1,5 +1,6 @@
 #include "JpegTestFiles.h"
 
+#include "PictureError.h"
 #include "TestPictures.h"
 
 #include <algorithm>
@@ -80,4 +81,14 @@ QImage LibjpegEighth(const QByteArray &jpeg)
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return picture;
+}
+
+std::string ErrorOf(const std::function<void()> &decode)
+{
+    try {
+        decode();
+    } catch (const EPictureError &error) {
+        return error.what();
+    }
+    return "no error";
 }

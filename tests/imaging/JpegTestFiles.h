@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 struct TJpegKind {
     const char *name;
@@ -31,3 +32,6 @@ QByteArray EncodeWith(const QImage &picture, const TJpegKind &kind,
 
 // libjpeg's own decode at an eighth of the size, as djpeg -scale 1/8 makes it.
 QImage LibjpegEighth(const QByteArray &jpeg);
+
+// The message of the EPictureError that decode raises, or "no error".
+std::string ErrorOf(const std::function<void()> &decode);
